@@ -1,0 +1,26 @@
+#pragma once
+// Application-level facts and requests of the current runtime.
+#include <string>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
+
+class Application {
+public:
+    static void Quit();  // applied at the end of the frame
+    static bool isEditor() { return false; }
+    static bool isFocused();
+    static std::string persistentDataPath();
+    static std::string identifier();
+    static void setIdentifier(std::string id);
+    static NetworkReachability internetReachability();
+    static void setInternetReachability(NetworkReachability r);
+    static bool screenNeverSleeps();
+    static void setScreenNeverSleeps(bool on);
+    static void OpenURL(const std::string& url);
+    static const std::string& lastOpenedURL();
+    static void ResetForTests();
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+#include "engine/Runtime.h"
+
+namespace engine {
+// Registers the engine's own component and asset types and resource kinds.
+void RegisterEngine(Runtime& runtime);
+}

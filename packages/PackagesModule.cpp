@@ -1,0 +1,16 @@
+#include "packages/PackagesModule.h"
+
+#include "engine/Reflection.h"
+#include "packages/assetloading/AtlasLoader.h"
+#include "packages/core/RoutineHandler.h"
+
+namespace zorv {
+
+void RegisterPackages(engine::Runtime& runtime) {
+    engine::TypeRegistry::Add<RoutineHandler>();
+    RoutineHandler::ResetStatics();
+    AtlasLoader::ResetStatics();
+    runtime.AddStartupHook({engine::StartupPhase::BeforeSceneLoad, 0, "AtlasLoader.Init", &AtlasLoader::Init});
+}
+
+}  // namespace zorv

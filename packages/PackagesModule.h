@@ -1,0 +1,7 @@
+#pragma once
+#include "engine/Runtime.h"
+
+namespace zorv {
+// Registers the library packages' types and start-up hooks.
+void RegisterPackages(engine::Runtime& runtime);
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/Resources.h"
+#include "engine/Task.h"
+
+namespace zorv {
+
+class AssetLoadExtensions {
+public:
+    // A task that completes (with true) when the load reports completion, successful or not.
+    static engine::Task<bool> GetAwaiter(const engine::AssetHandle& handle);
+};
+
+}  // namespace zorv

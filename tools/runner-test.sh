@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Black-box checks of the kavri runner: a clean run exits 0 with its summary; broken content exits non-zero
+# with one clear error line and no crash.
+set -u
+kavri=$1
+src=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+out=$("$kavri" --data "$tmp/data" --seconds 3 2>&1) || fail "clean run exited $?: $out"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Logo ' || fail "no summary line: $out"
+
+cp -r "$src/content" "$tmp/content"
+printf '{"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]}' > "$tmp/content/scenes/0_Logo.json"
+out=$("$kavri" --data "$tmp/data2" --content "$tmp/content" --seconds 1 2>&1)
+code=$?
+[ $code -ne 0 ] || fail "broken content exited 0"
+[ $code -lt 128 ] || fail "broken content crashed ($code)"
+echo "$out" | grep -q "0_Logo.json: object 'X', component 'NoSuchType': unknown component type" || fail "no clear error: $out"
+
+printf '{"objects": [' > "$tmp/content/scenes/0_Logo.json"
+out=$("$kavri" --data "$tmp/data3" --content "$tmp/content" --seconds 1 2>&1)
+code=$?
+[ $code -ne 0 ] && [ $code -lt 128 ] || fail "broken JSON exited $code"
+echo "$out" | grep -q "broken JSON" || fail "no broken-JSON line: $out"
+
+out=$("$kavri" --seconds abc 2>&1); code=$?
+[ $code -eq 2 ] || fail "bad option exited $code"
+echo "runner checks passed"
