@@ -11,6 +11,7 @@ struct AppState {
     NetworkReachability reach = NetworkReachability::NotReachable;
     bool neverSleep = false;
     std::string lastUrl;
+    std::string region = "US";
 };
 AppState& S() {
     static AppState s;
@@ -29,6 +30,8 @@ NetworkReachability Application::internetReachability() { return S().reach; }
 void Application::setInternetReachability(NetworkReachability r) { S().reach = r; }
 bool Application::screenNeverSleeps() { return S().neverSleep; }
 void Application::setScreenNeverSleeps(bool on) { S().neverSleep = on; }
+std::string Application::systemRegion() { return S().region; }
+void Application::setSystemRegion(std::string region) { S().region = std::move(region); }
 void Application::OpenURL(const std::string& url) {
     S().lastUrl = url;
     Log::Info("Open URL: " + url);

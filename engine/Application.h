@@ -18,6 +18,9 @@ public:
     static void setInternetReachability(NetworkReachability r);
     static bool screenNeverSleeps();
     static void setScreenNeverSleeps(bool on);
+    // The device's region as two letters ("US"); it does not choose the language.
+    static std::string systemRegion();
+    static void setSystemRegion(std::string region);
     static void OpenURL(const std::string& url);
     static const std::string& lastOpenedURL();
     static void ResetForTests();

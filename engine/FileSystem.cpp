@@ -172,7 +172,7 @@ private:
 
 DiskFileSystem::DiskFileSystem(std::string root) : root_(std::move(root)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
-    if (root_.empty()) root_ = ".";
+    if (root_.empty()) root_.assign(1, '.');  // assign avoids a GCC 12 false -Wrestrict warning
     if (FileResult r = MakeDirs(root_, root_); !r) Log::Error("data folder: " + r.error);
 }
 

@@ -38,7 +38,7 @@ public:
     bool crashed() const;
     std::map<std::string, std::string> Snapshot() const;  // files only, as on the device
 
-    // Direct set-up and inspection; not steps, and not blocked by a crash.
+    // Direct set-up and reading back; not steps, and not blocked by a crash.
     void Put(const std::string& name, std::string content);
     bool Has(const std::string& name) const;
     std::string Get(const std::string& name) const;  // "" when missing

@@ -34,6 +34,9 @@ public:
     // Destroy was called; the object still exists until the end of the frame.
     bool isDestroyPending() const { return destroyPending_; }
 
+    // Editor save flags: they mean nothing headless, so they are only kept.
+    int hideFlags = 0;
+
     uint32_t handleIndex() const { return index_; }
     uint32_t handleGeneration() const { return generation_; }
 
