@@ -1,7 +1,9 @@
 #include "Scripts/GameModule.h"
 
+#include "Scripts/app/GameProgressHandler.h"
 #include "engine/EngineModule.h"
 #include "engine/FileSystem.h"
+#include "engine/Localization.h"
 #include "packages/PackagesModule.h"
 
 void RegisterGame(engine::Runtime& runtime) {
@@ -12,9 +14,16 @@ void RegisterGame(engine::Runtime& runtime) {
 std::string GameSummary() {
     engine::Runtime* rt = engine::Runtime::currentOrNull();
     std::string scene = rt ? rt->activeScene().name : std::string();
-    bool save = engine::Files().Exists("playerdata.json");
-    return "summary: scene=" + (scene.empty() ? std::string("none") : scene) + " quest=none gold=none locale=none save=" +
-           (save ? engine::Files().persistentDataPath() + "/playerdata.json" : std::string("absent"));
+    const PlayerData* data = GameProgressHandler::playerData();
+    const engine::Locale* locale = rt ? engine::Localization::selectedLocale() : nullptr;
+    auto orNone = [](bool has, const std::string& v) { return has ? v : std::string("none"); };
+    std::string line = "summary: scene=" + orNone(!scene.empty(), scene);
+    line += " quest=" + orNone(data, data ? std::to_string(data->activeQuestIndex) : "");
+    line += " gold=" + orNone(data, data ? std::to_string(data->playerGold) : "");
+    line += " locale=" + orNone(locale, locale ? locale->name : "");
+    bool save = engine::Files().Exists(GameProgressHandler::MainFileName);
+    line += " save=" + (save ? engine::Files().persistentDataPath() + "/" + GameProgressHandler::MainFileName : "absent");
+    return line;
 }
 
 engine::Runtime::Options GameRuntimeOptions(const std::string& contentDir) {

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/ServicesSettings.h"
 #include "engine/Runtime.h"
 
 namespace {
@@ -74,6 +75,14 @@ int main(int argc, char** argv) {
     engine::SetFiles(files.get());
     engine::PreferenceStore::Load();
     engine::Random::InitState(args.seed);
+    if (!args.services.empty()) {
+        std::string error;
+        if (!engine::LoadServiceSettings(args.services, error)) {
+            engine::Log::Error(error);
+            engine::SetFiles(nullptr);
+            return 2;
+        }
+    }
 
     int code = 0;
     {

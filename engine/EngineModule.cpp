@@ -2,13 +2,19 @@
 
 #include "engine/Reflection.h"
 #include "engine/SceneObject.h"
+#include "engine/AudioModule.h"
+#include "engine/RenderModule.h"
+#include "engine/ServicesModule.h"
 #include "engine/SpriteAtlas.h"
 
 namespace engine {
 
-void RegisterEngine(Runtime&) {
+void RegisterEngine(Runtime& runtime) {
     TypeRegistry::Add<Transform>();
     TypeRegistry::Add<SpriteAtlas>();
+    RegisterRendering(runtime);
+    RegisterAudio(runtime);
+    RegisterServices(runtime);
 }
 
 }  // namespace engine

@@ -83,12 +83,17 @@ void Runtime::ReportContentError(const std::string& line) {
 void Runtime::AddStartupHook(StartupHook hook) { hooks_.push_back(std::move(hook)); }
 
 void Runtime::runStartupPhase(StartupPhase phase) {
-    std::vector<StartupHook> list;
-    for (auto& h : hooks_)
-        if (h.phase == phase) list.push_back(h);
-    // Ascending order; equal orders keep their registration order.
-    std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    for (auto& h : list) Guarded([&] { h.run(); });
+    std::vector<std::pair<size_t, const StartupHook*>> list;
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].phase == phase) list.push_back({i, &hooks_[i]});
+    // Ascending order; equal orders keep their registration order. (A plain sort with the registration
+    // index as tie-break: stable_sort's temporary buffer trips the address sanitizer's new/delete check.)
+    std::sort(list.begin(), list.end(), [](auto& a, auto& b) {
+        return a.second->order != b.second->order ? a.second->order < b.second->order : a.first < b.first;
+    });
+    std::vector<std::function<void()>> runs;
+    for (auto& [i, h] : list) runs.push_back(h->run);
+    for (auto& run : runs) Guarded([&] { run(); });
 }
 
 void Runtime::Boot(int firstScene) {
@@ -103,7 +108,7 @@ void Runtime::Boot(int firstScene) {
 // ---------------- the frame ----------------
 void Runtime::Frame(float dt) {
     if (quit_) return;
-    for (auto& s : systems_) s->OnFrameStart();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
 
     Clocks& c = clocks_;
     c.inFrame = true;
@@ -142,16 +147,16 @@ void Runtime::Frame(float dt) {
         for (auto& t : ready) Guarded([&] { t.fire(); });
     }
     drainPosted();
-    for (auto& s : systems_) {
-        RuntimeSystem* sys = s.get();
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        RuntimeSystem* sys = systems_[i].get();
         Guarded([&] { sys->OnAnimate(c.deltaTime); });
     }
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->enabled_ && b->sceneObject().activeInHierarchy()) Guarded([&] { b->LateUpdate(); });
     }
-    for (auto& s : systems_) {
-        RuntimeSystem* sys = s.get();
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        RuntimeSystem* sys = systems_[i].get();
         Guarded([&] { sys->OnRender(); });
     }
     resumeRoutines(true, false);
@@ -178,8 +183,8 @@ void Runtime::runPendingStarts() {
         std::vector<Behaviour*> live;
         for (auto& r : list)
             if (Behaviour* b = r.get()) live.push_back(b);
-        std::stable_sort(live.begin(), live.end(),
-                         [](Behaviour* a, Behaviour* b) { return a->creationSerial() < b->creationSerial(); });
+        std::sort(live.begin(), live.end(),
+                  [](Behaviour* a, Behaviour* b) { return a->creationSerial() < b->creationSerial(); });
         for (Behaviour* b : live) {
             Ref<Behaviour> keep(b);
             if (!keep) continue;
@@ -209,8 +214,8 @@ void Runtime::physicsPhase() {
             if (b && b->started_ && b->enabled_ && b->sceneObject().activeInHierarchy())
                 Guarded([&] { b->FixedUpdate(); });
         }
-        for (auto& s : systems_) {
-            RuntimeSystem* sys = s.get();
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            RuntimeSystem* sys = systems_[i].get();
             Guarded([&] { sys->OnPhysicsStep(c.fixedStep); });
         }
         resumeRoutines(false, true);
@@ -327,19 +332,23 @@ void Runtime::DontDestroyOnLoad(SceneObject& obj) {
 void Runtime::onActivated(SceneObject& obj) {
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         if (!obj.activeInHierarchy_) return;  // a step deactivated it again
-        Component* c = obj.components_[i].get();
-        Ref<Component> keep(c);
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            if (b) behaviours_.push_back(b);
-            Guarded([&] { c->Awake(); });
-            if (!keep) continue;
-        }
-        if (b && b->enabled_ && obj.activeInHierarchy_) {
-            Guarded([&] { b->OnEnable(); });
-            if (keep) onBehaviourEnabled(*b);
-        }
+        onComponentActivated(obj, *obj.components_[i]);
+    }
+}
+
+void Runtime::onComponentActivated(SceneObject& obj, Component& comp) {
+    Component* c = &comp;
+    Ref<Component> keep(c);
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        if (b) behaviours_.push_back(b);
+        Guarded([&] { c->Awake(); });
+        if (!keep) return;
+    }
+    if (b && b->enabled_ && obj.activeInHierarchy_) {
+        Guarded([&] { b->OnEnable(); });
+        if (keep) onBehaviourEnabled(*b);
     }
 }
 
@@ -457,13 +466,13 @@ void Runtime::destroyNow(SceneObject& obj) {
     for (SceneObject* s : all) {
         s->dead_ = true;
         for (auto& c : s->components_) {
-            for (auto& sys : systems_) sys->OnObjectDestroyed(*c);
+            for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnObjectDestroyed(*c);
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
                 if (it != behaviours_.end()) *it = nullptr;
             }
         }
-        for (auto& sys : systems_) sys->OnObjectDestroyed(*s);
+        for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnObjectDestroyed(*s);
     }
 }
 
@@ -475,7 +484,7 @@ void Runtime::destroyComponentNow(Component& c) {
         if (b->awoken_ && b->enabled_ && o.activeInHierarchy_) Guarded([&] { b->OnDisable(); });
     }
     if (c.awoken_) Guarded([&] { c.OnDestroy(); });
-    for (auto& sys : systems_) sys->OnObjectDestroyed(c);
+    for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnObjectDestroyed(c);
     if (b) {
         auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
         if (it != behaviours_.end()) *it = nullptr;
@@ -492,9 +501,10 @@ void Runtime::destroyComponentNow(Component& c) {
 void Runtime::freeDestroyed() {
     // Free in a separate vector first so destructors never see a half-erased store.
     std::vector<std::unique_ptr<SceneObject>> dead;
-    auto mid = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->dead_; });
-    for (auto it = mid; it != objects_.end(); ++it) dead.push_back(std::move(*it));
-    objects_.erase(mid, objects_.end());
+    std::vector<std::unique_ptr<SceneObject>> alive;
+    alive.reserve(objects_.size());
+    for (auto& o : objects_) (o->dead_ ? dead : alive).push_back(std::move(o));
+    objects_ = std::move(alive);
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     dead.clear();
 }
@@ -557,7 +567,7 @@ void Runtime::loadSceneNow(int buildIndex, bool additive) {
             if (!o->dead_ && !o->isTemplate_ && o->live_ && o->scene_ >= 0 && !o->transform().parent())
                 destroyNow(*o);
         freeDestroyed();
-        for (auto& s : systems_) s->OnSceneUnloaded();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloaded();
     }
     SceneInfo info{buildIndex, it->second.name, ++nextSceneHandle_};
     SceneInfo old = activeScene_;

@@ -170,6 +170,7 @@ public:
 
     // Internal steps, used by SceneObject and Behaviour.
     void onActivated(SceneObject& obj);
+    void onComponentActivated(SceneObject& obj, Component& c);
     void onDeactivated(SceneObject& obj);
     void onBehaviourEnabled(Behaviour& b);
     void onBehaviourDisabled(Behaviour& b);

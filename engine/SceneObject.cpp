@@ -64,7 +64,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
     addComponentRaw(std::move(c));
     if (activeInHierarchy_) {
         // Creation runs inside the call, like the engine's add-component.
-        if (Runtime* rt = Runtime::currentOrNull()) rt->onActivated(*this);
+        if (Runtime* rt = Runtime::currentOrNull()) rt->onComponentActivated(*this, *raw);
     }
     return raw;
 }

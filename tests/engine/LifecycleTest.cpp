@@ -267,3 +267,10 @@ TEST_F(Lifecycle, FocusAndPauseReachComponentsAndEvents) {
     rt->SetFocus(true);
     EXPECT_EQ(Take(), (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
+
+TEST_F(Lifecycle, AddingAComponentWakesOnlyThatComponent) {
+    Probe* first = Make("first");
+    Take();
+    first->sceneObject().AddComponent<Probe>()->label = "second";
+    EXPECT_EQ(Take(), (std::vector<std::string>{"p:Awake", "p:OnEnable"})) << "the first one is not enabled again";
+}
