@@ -2,6 +2,7 @@
 
 #include "engine/Reflection.h"
 #include "engine/SceneObject.h"
+#include "engine/AnimationModule.h"
 #include "engine/AudioModule.h"
 #include "engine/RenderModule.h"
 #include "engine/ServicesModule.h"
@@ -12,6 +13,7 @@ namespace engine {
 void RegisterEngine(Runtime& runtime) {
     TypeRegistry::Add<Transform>();
     TypeRegistry::Add<SpriteAtlas>();
+    RegisterAnimation(runtime);
     RegisterRendering(runtime);
     RegisterAudio(runtime);
     RegisterServices(runtime);
