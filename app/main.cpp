@@ -7,6 +7,7 @@
 
 #include "Scripts/GameModule.h"
 #include "engine/FileSystem.h"
+#include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
@@ -87,6 +88,14 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         engine::Runtime runtime(GameRuntimeOptions(args.content));
+        if (!args.input.empty()) {
+            std::string error;
+            if (!engine::LoadInputScript(args.input, error)) {
+                engine::Log::Error(error);
+                engine::SetFiles(nullptr);
+                return 2;
+            }
+        }
         runtime.Boot(args.scene);
         if (runtime.contentErrors() == 0) {
             // 60 frames a second of game clock; a paused game still ends because the real clock runs on.

@@ -4,15 +4,19 @@
 #include "engine/SceneObject.h"
 #include "engine/AnimationModule.h"
 #include "engine/AudioModule.h"
+#include "engine/InputModule.h"
 #include "engine/RenderModule.h"
 #include "engine/ServicesModule.h"
 #include "engine/SpriteAtlas.h"
+#include "engine/UIModule.h"
 
 namespace engine {
 
 void RegisterEngine(Runtime& runtime) {
     TypeRegistry::Add<Transform>();
     TypeRegistry::Add<SpriteAtlas>();
+    RegisterInput(runtime);
+    RegisterUI(runtime);
     RegisterAnimation(runtime);
     RegisterRendering(runtime);
     RegisterAudio(runtime);

@@ -108,7 +108,10 @@ void Runtime::Boot(int firstScene) {
 // ---------------- the frame ----------------
 void Runtime::Frame(float dt) {
     if (quit_) return;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        RuntimeSystem* sys = systems_[i].get();
+        Guarded([&] { sys->OnFrameStart(); });
+    }
 
     Clocks& c = clocks_;
     c.inFrame = true;
