@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/InputState.h"
 #include "engine/Time.h"
 
 namespace zorv {
@@ -23,7 +24,11 @@ float FrameTime(bool unscaled) { return unscaled ? engine::Time::unscaledDeltaTi
 void RoutineHandler::ResetStatics() {
     ZorvSingleton<RoutineHandler>::ResetStatics();
     EmptyHandlers();
-    DefaultClickTest = [] { return false; };
+    DefaultClickTest = &RoutineHandler::PointerOrReturnDown;
+}
+
+bool RoutineHandler::PointerOrReturnDown() {
+    return engine::Input::GetMouseButtonDown(0) || engine::Input::GetKeyDown("return");
 }
 
 void RoutineHandler::Initialize() { ZorvSingleton<RoutineHandler>::Init(); }

@@ -27,7 +27,8 @@ public:
     std::unique_ptr<ScaledInvoker> ScaledInvoker_;
 
     // The default click test: the primary pointer button or the Return key went down this frame.
-    inline static std::function<bool()> DefaultClickTest = [] { return false; };
+    static bool PointerOrReturnDown();
+    inline static std::function<bool()> DefaultClickTest = &RoutineHandler::PointerOrReturnDown;
 
     static void Initialize();
     static void Invoke(std::function<void()> callback, float delay, const std::string& name, bool unscaled);

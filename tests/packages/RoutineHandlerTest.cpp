@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "engine/Time.h"
+#include "engine/InputState.h"
 #include "packages/core/RoutineHandler.h"
 
 using namespace engine;
@@ -180,4 +181,21 @@ TEST_F(Queues, StaticEventsRelayTheAppMoments) {
     rt->SetPaused(true);
     rt->Quit();
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "loaded", "paused", "quit"}));
+}
+
+TEST_F(Queues, DefaultClickIsThePrimaryPointerOrReturn) {
+    auto& input = rt->system<engine::InputSystem>().UseTestSource();
+    RoutineHandle c = RoutineHandler::WaitForClick();
+    rt->RunFrames(3, 0.125f);
+    EXPECT_TRUE(c.running());
+    input.Key("return", true);
+    rt->Frame(0.125f);
+    rt->Frame(0.125f);
+    EXPECT_FALSE(c.running());
+    input.Key("return", false);
+    RoutineHandle m = RoutineHandler::WaitForClick();
+    input.MouseButton(0, true);
+    rt->Frame(0.125f);
+    rt->Frame(0.125f);
+    EXPECT_FALSE(m.running());
 }
