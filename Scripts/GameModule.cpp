@@ -1,6 +1,7 @@
 #include "Scripts/GameModule.h"
 
 #include "Scripts/app/GameProgressHandler.h"
+#include "Scripts/services/StartupServicesModule.h"
 #include "engine/EngineModule.h"
 #include "engine/FileSystem.h"
 #include "engine/Localization.h"
@@ -9,6 +10,9 @@
 void RegisterGame(engine::Runtime& runtime) {
     engine::RegisterEngine(runtime);
     zorv::RegisterPackages(runtime);
+    // A new runtime is a new app start: the keeper starts unloaded.
+    GameProgressHandler::ResetStatics();
+    RegisterStartupServices(runtime);
 }
 
 std::string GameSummary() {
