@@ -5,6 +5,7 @@
 #include "engine/AnimationModule.h"
 #include "engine/AudioModule.h"
 #include "engine/InputModule.h"
+#include "engine/PhysicsModule.h"
 #include "engine/RenderModule.h"
 #include "engine/ServicesModule.h"
 #include "engine/SpriteAtlas.h"
@@ -15,6 +16,7 @@ namespace engine {
 void RegisterEngine(Runtime& runtime) {
     TypeRegistry::Add<Transform>();
     TypeRegistry::Add<SpriteAtlas>();
+    RegisterPhysics(runtime);
     RegisterInput(runtime);
     RegisterUI(runtime);
     RegisterAnimation(runtime);

@@ -1,6 +1,8 @@
 // Component singletons, the component bases and the event text.
 #include "TestSupport.h"
 #include "packages/core/BasicSingleton.h"
+#include "engine/Rigidbody.h"
+#include "packages/core/ZorvBehaviour.h"
 #include "packages/core/ZorvEvent.h"
 #include "packages/core/ZorvSingleton.h"
 
@@ -122,4 +124,36 @@ TEST(ZorvEventText, NamesParametersAndBlanks) {
     EXPECT_EQ(e.ToString(), "SenderMethod: Open | Sender: Sender | Receiver:   | ReceiverMethod: OnOpen | Parameters: "
                             "(intParam = 5), (floatParam = 2), (boolParam = False), (unhandledParam = )");
     EXPECT_FALSE(odd.GetCurrentParam().has_value());
+}
+
+namespace {
+class Cacher : public ZorvBehaviour {
+public:
+    int wakes = 0;
+    void ZorvAwake() override { ++wakes; }
+};
+}  // namespace
+
+TEST(ZorvBehaviourCache, LooksUpOnceAndCachesAMissingComponentAsNone) {
+    auto rt = test::MakeRuntime();
+    SceneObject* o = rt->CreateObject("o");
+    o->setLayer(9);
+    auto* c = o->AddComponent<Cacher>();
+    EXPECT_EQ(c->wakes, 1) << "creation work goes through ZorvAwake";
+    EXPECT_EQ(c->cachedRigidbody(), nullptr);
+    o->AddComponent<Rigidbody>();
+    EXPECT_EQ(c->cachedRigidbody(), nullptr) << "a miss is not looked up again";
+    EXPECT_EQ(c->cachedLayer(), 9);
+    o->setLayer(3);
+    EXPECT_EQ(c->cachedLayer(), 9);
+    EXPECT_EQ(&c->cachedTransform(), &o->transform());
+
+    ZorvEvent e;
+    e.SenderMethod = "A";
+    c->SubscribeEvent("open", e, false);
+    c->SubscribeEvent("open", e, true);
+    c->InvokeIfExists("open");
+    c->InvokeIfExists("nothing");
+    EXPECT_EQ(c->EventPool["open"].size(), 1u) << "lists stay after invoking";
+    EXPECT_EQ(c->PermanentEvents["open"].size(), 1u);
 }
