@@ -1,6 +1,9 @@
 #include "Scripts/GameModule.h"
 
+#include "Scripts/Generated/RTInvoker.h"
 #include "Scripts/app/GameProgressHandler.h"
+#include "Scripts/app/IntroModule.h"
+#include "Scripts/app/logo_scene.h"
 #include "Scripts/services/StartupServicesModule.h"
 #include "engine/EngineModule.h"
 #include "engine/FileSystem.h"
@@ -13,6 +16,9 @@ void RegisterGame(engine::Runtime& runtime) {
     // A new runtime is a new app start: the keeper starts unloaded.
     GameProgressHandler::ResetStatics();
     RegisterStartupServices(runtime);
+    RegisterIntroAndAndroid(runtime);
+    engine::TypeRegistry::Add<logo_scene>();
+    RTInvoker::Register(runtime);
 }
 
 std::string GameSummary() {

@@ -37,7 +37,11 @@ Object::Object() {
     generation_ = s[index_].generation;
 }
 
-Object::~Object() {
+Object::~Object() { releaseHandle(); }
+
+void Object::releaseHandle() {
+    if (handleReleased_) return;
+    handleReleased_ = true;
     auto& slot = slots()[index_];
     slot.obj = nullptr;
     if (++slot.generation == 0) slot.generation = 1;  // 0 means "never pointed anywhere"

@@ -50,6 +50,9 @@ private:
     friend class Component;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
+    // Turns every Ref to this object into none now; the memory itself may be freed later.
+    void releaseHandle();
+    bool handleReleased_ = false;
     bool destroyPending_ = false;
     bool destroyScheduled_ = false;
     double destroyAt_ = 0;  // scaled-time deadline of a scheduled destroy

@@ -394,15 +394,28 @@ void Runtime::Destroy(Object* obj, float delay) {
 void Runtime::DestroyImmediate(Object* obj) {
     if (!obj) return;
     if (auto* so = dynamic_cast<SceneObject*>(obj)) {
+        if (so->isTemplate_) {
+            Log::Warning("Destroying template '" + so->name() + "' is not allowed");
+            return;
+        }
         destroyNow(*so);
-        freeDestroyed();
+        // Handles read none at once; the memory goes at the end of the frame (the caller may be inside it).
+        for (auto& o : objects_)
+            if (o->dead_) {
+                for (auto& c : o->components_) c->releaseHandle();
+                o->releaseHandle();
+            }
+        freePending_ = true;
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         destroyComponentNow(*c);
     }
 }
 
 void Runtime::processDestroys() {
-    if (pendingDestroys_.empty()) return;
+    if (pendingDestroys_.empty()) {
+        if (freePending_) freeDestroyed();
+        return;
+    }
     std::vector<Ref<Object>> keep;
     auto list = std::move(pendingDestroys_);
     pendingDestroys_.clear();
@@ -423,7 +436,7 @@ void Runtime::processDestroys() {
     }
     for (auto& r : pendingDestroys_) keep.push_back(r);  // scheduled during the pass
     pendingDestroys_ = std::move(keep);
-    if (any) freeDestroyed();
+    if (any || freePending_) freeDestroyed();
 }
 
 void Runtime::destroyNow(SceneObject& obj) {
@@ -495,8 +508,10 @@ void Runtime::destroyComponentNow(Component& c) {
     auto& list = o.components_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &c) {
-            auto hold = std::move(*it);
+            c.releaseHandle();
+            deadComponents_.push_back(std::move(*it));
             list.erase(it);
+            freePending_ = true;
             break;
         }
 }
@@ -510,6 +525,8 @@ void Runtime::freeDestroyed() {
     objects_ = std::move(alive);
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
     dead.clear();
+    deadComponents_.clear();
+    freePending_ = false;
 }
 
 // ---------------- scenes ----------------

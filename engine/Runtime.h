@@ -205,6 +205,10 @@ private:
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::unordered_map<std::type_index, size_t> systemIndex_;
     std::vector<std::function<void()>> posted_;
+    // Torn-down components and objects whose handles already read none; freed at the end of the frame so
+    // that a step that destroyed its own caller never runs on freed memory.
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    bool freePending_ = false;
     std::vector<Timer> timers_;
 
     // routines

@@ -159,6 +159,8 @@ public:
     // Scene the object belongs to (build index), or -1 for the persistent set; templates are not in any scene.
     int scene() const { return scene_; }
     bool isTemplate() const { return isTemplate_; }
+    // False once torn down (destroyed at once, or at the end of the frame); lookups never return it.
+    bool alive() const { return !dead_; }
     uint64_t creationSerial() const { return serial_; }
 
 private:

@@ -44,7 +44,7 @@ std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
 template <class T>
 T* FindFirstOfType(bool includeInactive = false) {
     for (auto& o : Runtime::current().allObjects()) {
-        if (o->isTemplate()) continue;
+        if (o->isTemplate() || !o->alive()) continue;
         if (!includeInactive && !o->activeInHierarchy()) continue;
         if (T* t = o->GetComponent<T>()) return t;
     }
@@ -54,7 +54,7 @@ template <class T>
 std::vector<T*> FindAllOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (auto& o : Runtime::current().allObjects()) {
-        if (o->isTemplate()) continue;
+        if (o->isTemplate() || !o->alive()) continue;
         if (!includeInactive && !o->activeInHierarchy()) continue;
         for (T* t : o->GetComponents<T>()) out.push_back(t);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/Reflection.h"
 #include "packages/assetloading/AtlasLoader.h"
+#include "packages/buildconfig/BuildConfigLoader.h"
 #include "packages/core/RoutineHandler.h"
 
 namespace zorv {
@@ -10,6 +11,8 @@ void RegisterPackages(engine::Runtime& runtime) {
     engine::TypeRegistry::Add<RoutineHandler>();
     RoutineHandler::ResetStatics();
     AtlasLoader::ResetStatics();
+    runtime.AddStartupHook(
+        {engine::StartupPhase::SubsystemRegistration, 0, "BuildConfigLoader.EditorInit", &BuildConfigLoader::EditorInit});
     runtime.AddStartupHook({engine::StartupPhase::BeforeSceneLoad, 0, "AtlasLoader.Init", &AtlasLoader::Init});
 }
 

@@ -274,3 +274,23 @@ TEST_F(Lifecycle, AddingAComponentWakesOnlyThatComponent) {
     first->sceneObject().AddComponent<Probe>()->label = "second";
     EXPECT_EQ(Take(), (std::vector<std::string>{"p:Awake", "p:OnEnable"})) << "the first one is not enabled again";
 }
+
+TEST_F(Lifecycle, DestroyImmediateFromInsideAStepIsSafe) {
+    struct SelfDestroyer : Behaviour {
+        void Update() override {
+            DestroyImmediate(sceneObjectPtr());
+            g_trace.push_back(std::string("after:") + (sceneObject().alive() ? "alive" : "gone"));
+        }
+    };
+    struct ComponentRemover : Behaviour {
+        void Update() override { DestroyImmediate(this); }
+    };
+    SceneObject* a = rt->CreateObject("a");
+    Ref<SelfDestroyer> r(a->AddComponent<SelfDestroyer>());
+    Ref<ComponentRemover> cr(rt->CreateObject("b")->AddComponent<ComponentRemover>());
+    rt->Frame(test::kFrame);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(cr);
+    EXPECT_EQ(g_trace.back(), "after:gone") << "still readable inside the step that destroyed it";
+    EXPECT_EQ(FindFirstOfType<SelfDestroyer>(true), nullptr);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Watches the back key (Android's back button drives the keyboard's Escape key) and tells whoever listens,
+// every frame while it is held.
+#include "engine/Behaviour.h"
+#include "engine/Event.h"
+
+class AndroidInputChecker : public engine::Behaviour {
+public:
+    static constexpr const char* TypeName = "AndroidInputChecker";
+
+    // Raised on every frame the back key is down; no edge detection.
+    inline static engine::Event<> OnBackButtonPressed;
+
+    static bool IsBackButtonPressed();
+    void Logic();
+
+    static void ResetStatics() { OnBackButtonPressed.Clear(); }
+
+    static void Describe(engine::TypeTable<AndroidInputChecker>&) {}
+
+protected:
+    void Update() override { Logic(); }
+};
