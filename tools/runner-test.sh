@@ -25,6 +25,21 @@ code=$?
 [ $code -ne 0 ] && [ $code -lt 128 ] || fail "broken JSON exited $code"
 echo "$out" | grep -q "broken JSON" || fail "no broken-JSON line: $out"
 
+# A fresh data folder: logo, no sign-in, a new record, the tutorial; quest 0 writes nothing.
+out=$("$kavri" --data "$tmp/fresh" --seconds 30 2>&1) || fail "fresh run exited $?"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Tutorial_Level quest=0 ' || fail "fresh run did not end in the tutorial: $(echo "$out" | tail -n 1)"
+[ ! -e "$tmp/fresh/playerdata.json" ] || fail "quest 0 wrote a record"
+
+# A prepared record past the tutorial: the main menu, the record kept, a backup, no temporary file left.
+mkdir -p "$tmp/prepared"
+cp "$src/tests/fixtures/records/quest3_tutorial8.json" "$tmp/prepared/playerdata.json"
+out=$("$kavri" --data "$tmp/prepared" --seconds 30 2>&1) || fail "prepared run exited $?"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Main_Menu quest=3 gold=321 ' || fail "prepared run: $(echo "$out" | tail -n 1)"
+grep -q '"activeQuestIndex": 3' "$tmp/prepared/playerdata.json" || fail "main file lost the record"
+grep -q '"tutorialIndex": 8' "$tmp/prepared/playerdata.json.bak" || fail "no backup of the earlier record"
+[ ! -e "$tmp/prepared/playerdata.json.tmp" ] || fail "a temporary file was left"
+grep -q '"IntroAlreadyPlayed"' "$tmp/prepared/prefs.json" || fail "the intro was not marked as played"
+
 out=$("$kavri" --seconds abc 2>&1); code=$?
 [ $code -eq 2 ] || fail "bad option exited $code"
 echo "runner checks passed"

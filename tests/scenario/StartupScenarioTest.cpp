@@ -1,0 +1,178 @@
+// The app coming up through the shipped logo scene: consent, sign-in, the record, the intro, the first scene.
+#include <functional>
+
+#include "Scripts/app/GameProgressHandler.h"
+#include "Scripts/app/logo_scene.h"
+#include "TestSupport.h"
+#include "engine/Animator.h"
+#include "engine/CloudSaveService.h"
+#include "engine/JsonRecord.h"
+#include "engine/MemoryFileSystem.h"
+#include "engine/PreferenceStore.h"
+#include "engine/ServicesModule.h"
+#include "engine/ServicesSettings.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDt = 1.f / 32.f;
+
+std::string Record(int quest, int tutorial, int gold = 55) {
+    PlayerData d;
+    d.activeQuestIndex = quest;
+    d.tutorialIndex = tutorial;
+    d.playerGold = gold;
+    d.LastModifiedTicks = 638000000000000000;
+    return RecordToJson(d, true);
+}
+
+class Startup : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetServicesForTests();
+        fs = std::make_unique<MemoryFileSystem>();
+        SetFiles(fs.get());
+        PreferenceStore::ResetForTests();
+    }
+    void TearDown() override {
+        rt.reset();
+        ResetServicesForTests();
+        PreferenceStore::ResetForTests();
+        SetFiles(nullptr);
+    }
+    void Services(const std::string& json) {
+        std::string error;
+        ASSERT_TRUE(ParseServiceSettings(json, "test", MutableServiceSettings(), error)) << error;
+        ApplyServiceSettings();
+    }
+    void Boot() {
+        rt = test::MakeRuntime(test::ShippedContent());
+        rt->Boot(0);
+    }
+    // Steps frames until the condition holds; the real-clock reading when it did, or -1.
+    double RunUntil(const std::function<bool()>& done, double maxSeconds = 60) {
+        while (rt->clocks().realTime < maxSeconds) {
+            if (done()) return rt->clocks().realTime;
+            rt->Frame(kDt);
+        }
+        return done() ? rt->clocks().realTime : -1;
+    }
+    std::string Scene() const { return rt->activeScene().name; }
+    std::unique_ptr<MemoryFileSystem> fs;
+    std::unique_ptr<Runtime> rt;
+};
+}  // namespace
+
+TEST_F(Startup, FreshOfflineDeviceGoesToTheTutorialAndWritesNothing) {
+    LogCapture log;
+    Boot();
+    double reached = RunUntil([&] { return Scene() == "Tutorial_Level"; });
+    ASSERT_GT(reached, 0) << "the tutorial never loaded";
+    EXPECT_GE(reached, 3.0 + 0.75) << "the logo shows its time, then the fade";
+    for (const char* line : {"Cloud authentication failed or timed out, falling back to local.",
+                             "No save file, returning new PlayerData.", "Nincs internet – intro skipelve.",
+                             "[SAVE] - Cannot save during first quest."})
+        EXPECT_TRUE(log.contains(line)) << line;
+    EXPECT_TRUE(GameProgressHandler::IsLoaded());
+    EXPECT_EQ(PreferenceStore::GetInt("IntroAlreadyPlayed"), 1);
+    rt->Quit();
+    EXPECT_FALSE(fs->Has("playerdata.json")) << "quest 0 writes nothing, not even at quit";
+}
+
+TEST_F(Startup, ConsentFormPausesTheLogoAndItsTimeStillCounts) {
+    // The information update and the form each take 10 s: the form is up for 20 s in all.
+    Services(R"({"consent": {"status": "required", "choice": "accept", "delay": 10}})");
+    Boot();
+    SceneObject* logo = FindObject("Logo");
+    ASSERT_NE(logo, nullptr);
+    Ref<Animator> animator(logo->GetComponent<Animator>());
+    Ref<SceneObject> glow(&logo->transform().Find("KAVRI/Glow")->sceneObject());
+    Ref<SceneObject> vessik(&logo->transform().Find("Vessik/Glow")->sceneObject());
+    rt->RunFrames(32 * 10, kDt);
+    EXPECT_EQ(animator->speed(), 0.f) << "held while the form may show";
+    EXPECT_FALSE(glow->activeSelf()) << "a held logo fires no events";
+    RunUntil([&] { return animator->speed() == 1.f; }, 30);
+    double resumed = rt->clocks().realTime;
+    EXPECT_GE(resumed, 20.0);
+    RunUntil([&] { return glow->activeSelf(); }, resumed + 2);
+    EXPECT_TRUE(glow->activeSelf()) << "the first title word lights a second into the animation";
+    EXPECT_FALSE(vessik->activeSelf());
+    double reached = RunUntil([&] { return Scene() == "Tutorial_Level"; });
+    ASSERT_GT(reached, 0);
+    EXPECT_GE(reached, resumed + 2.9) << "the paused time does not count against the logo";
+}
+
+TEST_F(Startup, SignInThatNeverAnswersFallsBackAfterEightSecondsAndNeverWritesTheCloud) {
+    fs->Put("playerdata.json", Record(3, 8));
+    Services(R"({"network": "wifi", "cloud": {"signIn": "never"}})");
+    LogCapture log;
+    Boot();
+    double loaded = RunUntil([] { return GameProgressHandler::IsLoaded(); }, 20);
+    EXPECT_GE(loaded, 8.0);
+    EXPECT_LT(loaded, 8.5);
+    EXPECT_TRUE(log.contains("Cloud authentication failed or timed out, falling back to local."));
+    ASSERT_GT(RunUntil([&] { return Scene() == "Main_Menu"; }), 0);
+    rt->RunFrames(32 * 10, kDt);
+    rt->Quit();
+    for (auto& call : CloudSaveFake().calls) EXPECT_EQ(call.find("Write"), std::string::npos) << call;
+    PlayerData back;
+    RecordFromJson(fs->Get("playerdata.json"), back);
+    EXPECT_EQ(back.activeQuestIndex, 3);
+    EXPECT_EQ(fs->Get("playerdata.json.bak").empty(), false);
+    EXPECT_FALSE(fs->Has("playerdata.json.tmp"));
+}
+
+TEST_F(Startup, FirstSaveKeepsThePreparedRecordAsTheBackup) {
+    std::string prepared = Record(3, 8);
+    fs->Put("playerdata.json", prepared);
+    Boot();
+    ASSERT_GT(RunUntil([&] { return Scene() == "Main_Menu"; }), 0);
+    EXPECT_EQ(fs->Get("playerdata.json.bak"), prepared) << "the scene change wrote once, rotating the old file";
+    EXPECT_FALSE(fs->Has("playerdata.json.tmp"));
+}
+
+TEST_F(Startup, IntroPlaysOnceThenLaterStartsGoStraightToTheScene) {
+    fs->Put("playerdata.json", Record(3, 8));
+    Services(R"({"network": "wifi", "video": {"reachable": "*", "prepareSeconds": 0.5, "length": 4}})");
+    LogCapture log;
+    Boot();
+    ASSERT_GT(RunUntil([&] { return Scene() == "Main_Menu"; }), 0);
+    EXPECT_EQ(log.count("Video prepared."), 1u);
+    EXPECT_EQ(log.count("Intro véget ért."), 1u);
+    EXPECT_EQ(PreferenceStore::GetInt("IntroAlreadyPlayed"), 1);
+    rt->Quit();
+
+    // The next start: the preference is on disk, the intro is not attempted again.
+    PreferenceStore::ResetForTests();
+    PreferenceStore::Load();
+    rt.reset();
+    log.clear();
+    Boot();
+    double reached = RunUntil([&] { return Scene() == "Main_Menu"; });
+    ASSERT_GT(reached, 0);
+    EXPECT_LT(reached, 3.5) << "no video, no fade: the scene loads right after the logo";
+    EXPECT_FALSE(log.contains("Video prepared."));
+}
+
+TEST_F(Startup, TutorialStepChoosesTheFirstScene) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"step 7", Record(1, 7), "Tutorial_Level"},
+        {"step 8", Record(1, 8), "Main_Menu"},
+        {"step 10", Record(1, 10), "Main_Menu"},
+        {"unreadable record", "{not json", "Tutorial_Level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        fs->Put("playerdata.json", c.file);
+        Boot();
+        EXPECT_GT(RunUntil([&] { return Scene() == c.scene; }, 30), 0) << "ended in " << Scene();
+    }
+}
