@@ -55,6 +55,7 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
 
 void SceneObject::addComponentRaw(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    kinds_ |= c->kindBits();
     if (Runtime* rt = Runtime::currentOrNull()) c->serial_ = rt->nextSerial();
     components_.push_back(std::move(c));
 }

@@ -40,6 +40,9 @@ public:
     bool awoken() const { return awoken_; }
     uint64_t creationSerial() const { return serial_; }
 
+    // Bits a facility can test on an object without looking at its components (see SceneObject::kinds).
+    virtual uint32_t kindBits() const { return 0; }
+
     // Whether this kind has an enabled flag, and its value (plain components are always enabled).
     virtual bool hasEnabledFlag() const { return false; }
     virtual bool isEnabled() const { return true; }
@@ -122,6 +125,9 @@ private:
     std::vector<Transform*> children_;
 };
 
+// Kinds of component a facility scans for every frame; an object carries the union of its components' bits.
+enum ComponentKindBits : uint32_t { kKindUI = 1u << 0 };
+
 class SceneObject : public Object {
 public:
     explicit SceneObject(std::string name = "New Object");
@@ -161,6 +167,8 @@ public:
     bool isTemplate() const { return isTemplate_; }
     // False once torn down (destroyed at once, or at the end of the frame); lookups never return it.
     bool alive() const { return !dead_; }
+    // The union of kindBits() of every component ever added (never cleared: a quick "may have" test).
+    uint32_t kinds() const { return kinds_; }
     uint64_t creationSerial() const { return serial_; }
 
 private:
@@ -184,6 +192,7 @@ private:
     bool dead_ = false;  // torn down, freed at the end of the destroy pass
     int scene_ = -1;
     uint64_t serial_ = 0;
+    uint32_t kinds_ = 0;
     ObjectStore* store_ = nullptr;
 };
 

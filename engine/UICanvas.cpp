@@ -237,7 +237,7 @@ void UISystem::UpdateCanvases() {
     std::vector<Ref<RectTransform>> rects;
     for (auto& owned : rt->allObjects()) {
         SceneObject* o = owned.get();
-        if (o->isTemplate()) continue;
+        if (o->isTemplate() || !(o->kinds() & kKindUI)) continue;
         if (auto* r = o->GetComponent<RectTransform>()) rects.push_back(r);
         if (!o->activeInHierarchy()) continue;
         for (Canvas* c : o->GetComponents<Canvas>())

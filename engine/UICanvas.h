@@ -25,6 +25,9 @@ enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, Wor
 
 class Canvas : public Behaviour {
 public:
+    uint32_t kindBits() const override { return kKindUI; }
+
+public:
     static constexpr const char* TypeName = "Canvas";
     int renderMode = 0;                 // CanvasRenderMode
     Ref<SceneObject> worldCamera;       // the object carrying the camera (camera space; event camera of world space)
@@ -89,6 +92,9 @@ public:
 };
 
 class CanvasGroup : public Behaviour {
+public:
+    uint32_t kindBits() const override { return kKindUI; }
+
 public:
     static constexpr const char* TypeName = "CanvasGroup";
     float alpha = 1;

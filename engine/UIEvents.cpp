@@ -52,21 +52,9 @@ std::vector<UIRaycastHit> UIEventSystem::RaycastAll(const Vector2& screen) const
     std::vector<UIRaycastHit> hits;
     Runtime* rt = Runtime::currentOrNull();
     if (!rt) return hits;
-    // Draw order: depth-first over the roots in creation order.
-    std::unordered_map<const SceneObject*, int> order;
-    int next = 0;
-    for (SceneObject* root : rt->RootObjects(true)) {
-        std::vector<Transform*> stack{&root->transform()};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            order[&t->sceneObject()] = next++;
-            for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
-        }
-    }
     for (auto& owned : rt->allObjects()) {
         SceneObject* o = owned.get();
-        if (o->isTemplate() || !o->activeInHierarchy()) continue;
+        if (o->isTemplate() || !(o->kinds() & kKindUI) || !o->activeInHierarchy()) continue;
         for (Graphic* g : o->GetComponents<Graphic>()) {
             if (!g->isActiveAndEnabled() || !g->raycastTarget) continue;
             RectTransform* r = g->rectTransform();
@@ -97,10 +85,26 @@ std::vector<UIRaycastHit> UIEventSystem::RaycastAll(const Vector2& screen) const
             h.camera = const_cast<SceneObject*>(cam);
             h.worldPosition = world;
             h.distance = cam ? Vector3::Distance(view.position, world) : 0.f;
-            auto it = order.find(o);
-            h.drawOrder = it == order.end() ? 0 : it->second;
             hits.push_back(h);
             break;  // one hit per object
+        }
+    }
+    if (hits.size() > 1) {
+        // Draw order (needed only to rank several hits): depth-first over the roots in creation order.
+        std::unordered_map<const SceneObject*, int> order;
+        int next = 0;
+        for (SceneObject* root : rt->RootObjects(true)) {
+            std::vector<Transform*> stack{&root->transform()};
+            while (!stack.empty()) {
+                Transform* t = stack.back();
+                stack.pop_back();
+                order[&t->sceneObject()] = next++;
+                for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+            }
+        }
+        for (auto& h : hits) {
+            auto it = order.find(h.object.get());
+            h.drawOrder = it == order.end() ? 0 : it->second;
         }
     }
     std::stable_sort(hits.begin(), hits.end(), [](const UIRaycastHit& a, const UIRaycastHit& b) {

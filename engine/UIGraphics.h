@@ -31,6 +31,9 @@ public:
 
 class Graphic : public Behaviour, public UIAnimated {
 public:
+    uint32_t kindBits() const override { return kKindUI; }
+
+public:
     static constexpr const char* TypeName = "Graphic";
     Color color = Color::white();
     bool raycastTarget = true;

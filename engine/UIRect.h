@@ -48,6 +48,9 @@ enum class RectEdge { Left, Right, Top, Bottom };
 
 class RectTransform : public Component {
 public:
+    uint32_t kindBits() const override { return kKindUI; }
+
+public:
     static constexpr const char* TypeName = "RectTransform";
     RectTransform();
 
