@@ -1,3 +1,4 @@
+#include "engine/Guarded.h"
 #include "engine/Physics.h"
 
 #include <algorithm>
@@ -18,17 +19,6 @@ using Kind = ColliderShape::Kind;
 // Solids this close count as touching, so a body resting on the ground keeps its contact every step.
 constexpr float kSkin = 1e-3f;
 constexpr size_t kMaxExplosionRecords = 256;
-
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Exception(e.what(), detail::DemangledName(typeid(e)));
-    } catch (...) {
-        Log::Exception("unknown error", "Exception");
-    }
-}
 
 uint64_t PairKey(const Collider& a, const Collider& b) {
     auto x = static_cast<uint64_t>(static_cast<uint32_t>(a.GetInstanceID()));

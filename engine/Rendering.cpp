@@ -1,3 +1,4 @@
+#include "engine/Guarded.h"
 #include "engine/Rendering.h"
 
 #include <algorithm>
@@ -12,17 +13,6 @@
 
 namespace engine {
 namespace {
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Exception(e.what(), detail::DemangledName(typeid(e)));
-    } catch (...) {
-        Log::Exception("unknown error", "Exception");
-    }
-}
-
 Bounds CarryThrough(const Transform& t, const Bounds& local) {
     Vector3 mn = local.min(), mx = local.max();
     Bounds out(t.TransformPoint(mn), Vector3::zero());

@@ -1,3 +1,4 @@
+#include "engine/Guarded.h"
 #include "engine/Runtime.h"
 
 #include <algorithm>
@@ -22,18 +23,6 @@ std::vector<Runtime*>& Live() {
     return list;
 }
 
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const ContentError& e) {
-        Log::Error(e.what());
-    } catch (const std::exception& e) {
-        Log::Exception(e.what(), detail::DemangledName(typeid(e)));
-    } catch (...) {
-        Log::Exception("unknown error", "Exception");
-    }
-}
 }  // namespace
 
 Runtime& Runtime::current() {

@@ -1,3 +1,4 @@
+#include "engine/Guarded.h"
 #include "engine/UICanvas.h"
 
 #include <cmath>
@@ -32,17 +33,6 @@ bool ReadViewFromFields(const SceneObject& o, UICameraView& v) {
         return true;
     }
     return false;
-}
-
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Exception(e.what(), detail::DemangledName(typeid(e)));
-    } catch (...) {
-        Log::Exception("unknown error", "Exception");
-    }
 }
 
 }  // namespace
