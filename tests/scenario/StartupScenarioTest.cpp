@@ -176,3 +176,39 @@ TEST_F(Startup, TutorialStepChoosesTheFirstScene) {
         EXPECT_GT(RunUntil([&] { return Scene() == c.scene; }, 30), 0) << "ended in " << Scene();
     }
 }
+
+TEST_F(Startup, SignedInPlayerGetsTheNewerCloudRecordAndLaterWritesReachTheCloud) {
+    fs->Put("playerdata.json", Record(3, 8, 10));
+    std::string cloud = Record(5, 10, 999);
+    nlohmann::json cloudText = cloud;
+    Services(R"({"network": "wifi", "cloud": {"signIn": "success", "games": [{"name": "playerdata", "text": )" +
+             cloudText.dump() + "}]}}");
+    LogCapture log;
+    Boot();
+    ASSERT_GT(RunUntil([&] { return Scene() == "Main_Menu"; }), 0);
+    EXPECT_TRUE(log.contains("Using cloud save (newer)."));
+    EXPECT_EQ(GameProgressHandler::playerData()->playerGold, 999);
+    rt->RunFrames(8, kDt);
+    PlayerData written;
+    RecordFromJson(CloudSaveFake().text("playerdata"), written);
+    EXPECT_EQ(written.activeQuestIndex, 5) << "the scene change's write went to the cloud too";
+}
+
+TEST_F(Startup, CloudLoadThatNeverAnswersKeepsTheLocalRecordAndStopsCloudWrites) {
+    fs->Put("playerdata.json", Record(3, 8, 10));
+    Services(R"({"network": "wifi", "cloud": {"signIn": "success", "neverAnswers": ["list", "read"]}})");
+    LogCapture log;
+    Boot();
+    double loaded = RunUntil([] { return GameProgressHandler::IsLoaded(); }, 30);
+    EXPECT_GE(loaded, 8.0);
+    EXPECT_LT(loaded, 9.0);
+    EXPECT_TRUE(log.contains("Cloud load timed out"));
+    EXPECT_EQ(GameProgressHandler::playerData()->playerGold, 10);
+    ASSERT_GT(RunUntil([&] { return Scene() == "Main_Menu"; }), 0);
+    rt->RunFrames(32 * 6, kDt);
+    rt->Quit();
+    for (auto& call : CloudSaveFake().calls) EXPECT_EQ(call.find("Write"), std::string::npos) << call;
+    PlayerData local;
+    RecordFromJson(fs->Get("playerdata.json"), local);
+    EXPECT_EQ(local.playerGold, 10) << "the local record is still written";
+}
