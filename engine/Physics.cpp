@@ -501,46 +501,36 @@ void PhysicsWorld::dropContactsOf(Collider& c) {
     }
 }
 
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+namespace {
+// One layer matrix: bit b of row a set means layers a and b do not collide (kept symmetric).
+template <class Matrix>
+void SetIgnored(Matrix& m, const char* what, int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Error("IgnoreLayerCollision: layers must be 0 to 31, got " + std::to_string(a) + " and " + std::to_string(b));
+        Log::Error(std::string(what) + ": layers must be 0 to 31, got " + std::to_string(a) + " and " + std::to_string(b));
         return;
     }
     auto ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
     if (ignore) {
-        ignore_[ua] |= 1u << ub;
-        ignore_[ub] |= 1u << ua;
+        m[ua] |= 1u << ub;
+        m[ub] |= 1u << ua;
     } else {
-        ignore_[ua] &= ~(1u << ub);
-        ignore_[ub] &= ~(1u << ua);
+        m[ua] &= ~(1u << ub);
+        m[ub] &= ~(1u << ua);
     }
 }
-
-bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+template <class Matrix>
+bool IsIgnored(const Matrix& m, int a, int b) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (ignore_[static_cast<size_t>(a)] >> static_cast<unsigned>(b)) & 1u;
+    return (m[static_cast<size_t>(a)] >> static_cast<unsigned>(b)) & 1u;
 }
+}  // namespace
 
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { SetIgnored(ignore_, "IgnoreLayerCollision", a, b, ignore); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return IsIgnored(ignore_, a, b); }
 void PhysicsWorld::IgnoreLayerCollision2D(int a, int b, bool ignore) {
-    if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Error("IgnoreLayerCollision2D: layers must be 0 to 31, got " + std::to_string(a) + " and " +
-                   std::to_string(b));
-        return;
-    }
-    auto ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
-    if (ignore) {
-        ignore2D_[ua] |= 1u << ub;
-        ignore2D_[ub] |= 1u << ua;
-    } else {
-        ignore2D_[ua] &= ~(1u << ub);
-        ignore2D_[ub] &= ~(1u << ua);
-    }
+    SetIgnored(ignore2D_, "IgnoreLayerCollision2D", a, b, ignore);
 }
-
-bool PhysicsWorld::GetIgnoreLayerCollision2D(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-    return (ignore2D_[static_cast<size_t>(a)] >> static_cast<unsigned>(b)) & 1u;
-}
+bool PhysicsWorld::GetIgnoreLayerCollision2D(int a, int b) const { return IsIgnored(ignore2D_, a, b); }
 
 void PhysicsWorld::ResetLayerCollisions() {
     std::fill(std::begin(ignore_), std::end(ignore_), 0u);
