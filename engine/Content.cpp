@@ -223,13 +223,23 @@ Object* ResolveIn(const std::vector<SceneObject*>& roots, SceneObject* templateR
 
 }  // namespace
 
-Json ReadJsonFile(const std::string& path) {
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path + ": cannot be read");
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
     std::stringstream ss;
     ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+Json ReadJsonFile(const std::string& path) {
+    std::string text, error;
+    if (!ReadTextFile(path, text, error)) throw ContentError(error);
     try {
-        return Json::parse(ss.str());
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
         throw ContentError(path + ": broken JSON: " + e.what());
     }

@@ -1,5 +1,7 @@
 #include "engine/InputScript.h"
 
+#include "engine/Content.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -310,14 +312,9 @@ bool LoadInputScriptText(const std::string& jsonText, const std::string& name, s
 }
 
 bool LoadInputScript(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadInputScriptText(ss.str(), path, error);
+    std::string text;
+    if (!content::ReadTextFile(path, text, error)) return false;
+    return LoadInputScriptText(text, path, error);
 }
 
 }  // namespace engine

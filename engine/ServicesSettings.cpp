@@ -1,5 +1,7 @@
 #include "engine/ServicesSettings.h"
 
+#include "engine/Content.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -238,15 +240,10 @@ bool ParseServiceSettings(const std::string& text, const std::string& name, Serv
 }
 
 bool LoadServiceSettings(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!content::ReadTextFile(path, text, error)) return false;
     ServiceSettings s;
-    if (!ParseServiceSettings(ss.str(), path, s, error)) return false;
+    if (!ParseServiceSettings(text, path, s, error)) return false;
     Settings() = std::move(s);
     ApplyServiceSettings();
     return true;
