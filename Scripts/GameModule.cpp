@@ -3,8 +3,11 @@
 #include "Scripts/Generated/RTInvoker.h"
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/IntroModule.h"
+#include "Scripts/app/MirrorModule.h"
+#include "Scripts/app/SettingsModule.h"
 #include "Scripts/app/logo_scene.h"
 #include "Scripts/services/StartupServicesModule.h"
+#include "Scripts/world/MusicModule.h"
 #include "engine/EngineModule.h"
 #include "engine/FileSystem.h"
 #include "engine/Localization.h"
@@ -17,6 +20,9 @@ void RegisterGame(engine::Runtime& runtime) {
     GameProgressHandler::ResetStatics();
     RegisterStartupServices(runtime);
     RegisterIntroAndAndroid(runtime);
+    RegisterMirror(runtime);
+    RegisterSettings(runtime);
+    RegisterMusic(runtime);
     engine::TypeRegistry::Add<logo_scene>();
     RTInvoker::Register(runtime);
 }

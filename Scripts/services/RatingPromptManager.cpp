@@ -34,6 +34,20 @@ void RatingPromptManager::OnDestroy() {
     if (_instance.get() == this) _instance = nullptr;
 }
 
+void RatingPromptManager::ResetForTesting() {
+    if (PlayerData* data = GameProgressHandler::playerData()) {
+        data->ratingSubmitted = false;
+        data->lastRatingPromptTicks = 0;
+        GameProgressHandler::SaveGameProgress();
+    }
+    RatingPromptManager* manager = _instance.get();
+    engine::Runtime* rt = engine::Runtime::currentOrNull();
+    if (!manager || !rt) return;
+    int scene = rt->activeScene().buildIndex;
+    // Restarting the prompt for the active scene is what a scene load does.
+    if (scene == ThroneRoomSceneIndex || scene == MainMenuSceneIndex) manager->OnSceneLoaded(rt->activeScene(), false);
+}
+
 void RatingPromptManager::OnSceneLoaded(engine::SceneInfo scene, bool additive) {
     if (additive) return;
     if (_prompt.running()) StopRoutine(_prompt);

@@ -29,6 +29,10 @@ public:
     void OnSceneLoaded(engine::SceneInfo scene, bool additive);
     bool hasPendingPrompt() const { return _prompt.running(); }
 
+    // Developer reset from the options panel: the record forgets the rating, and in the menu or the Throne
+    // Room the delayed prompt starts again.
+    static void ResetForTesting();
+
     static void ResetStatics();
 
 protected:

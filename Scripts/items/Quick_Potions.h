@@ -1,0 +1,12 @@
+#pragma once
+// A quick-potion button of the HUD. Only what the options panel calls so far.
+#include "engine/Behaviour.h"
+#include "engine/Reflection.h"
+
+class Quick_Potions : public engine::Behaviour {
+public:
+    static constexpr const char* TypeName = "Quick_Potions";
+    static void Describe(engine::TypeTable<Quick_Potions>&) {}
+
+    void DrawButton() {}
+};
