@@ -1,5 +1,6 @@
 // Localization: texts per locale with the fallback locale, the start locale from the preference, the change
 // event, key ids, localized-string fields and the in-place fallback-font list.
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,7 +36,8 @@ protected:
 
 std::string WriteTempContent(const std::string& name, const std::string& fileName, const std::string& text) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / ("kavri_" + name) / "Resources" / "Localization";
+    // Per process: ctest runs tests in parallel processes.
+    fs::path dir = fs::path(testing::TempDir()) / ("kavri_" + std::to_string(getpid()) + "_" + name) / "Resources" / "Localization";
     fs::remove_all(dir.parent_path().parent_path());
     fs::create_directories(dir);
     std::ofstream(dir / fileName) << text;

@@ -1,6 +1,7 @@
 // The outside-service stand-ins (answers as their settings say, calls recorded, callbacks through the main
 // loop), the services settings file, the Android bridge, and the presentation stand-ins: particles,
 // timelines, video, navigation and post-processing.
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +76,8 @@ protected:
 };
 
 std::string TempFile(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::path(testing::TempDir()) / name;
+    // Per process: ctest runs tests in parallel processes.
+    auto path = std::filesystem::path(testing::TempDir()) / (std::to_string(getpid()) + "_" + name);
     std::ofstream(path) << text;
     return path.string();
 }

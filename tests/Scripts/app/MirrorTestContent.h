@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdlib>
 // Scenes for the left-handed mode tests, written to a folder of their own: the logo, the main menu, a level
 // with a HUD and a world-space sign, and a scene that is only ever loaded on top of another.
 #include <filesystem>
@@ -77,7 +78,9 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
 inline std::string Content() {
     static const std::string dir = [] {
         namespace fs = std::filesystem;
-        fs::path root = fs::path(testing::TempDir()) / "mirror_content";
+        // One folder per test process: ctest runs tests in parallel processes.
+        std::string pattern = (fs::path(testing::TempDir()) / "mirror_content_XXXXXX").string();
+        fs::path root = mkdtemp(pattern.data());
         fs::create_directories(root / "scenes");
         WriteFile(root / "scenes" / "0_Logo.json", std::string(R"({"objects": [)") + kCamera + "]}");
         WriteFile(root / "scenes" / "1_Main_Menu.json", MenuScene());
