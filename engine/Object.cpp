@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/Reflection.h"
+#include "engine/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -50,6 +51,7 @@ void Object::releaseHandle() {
 
 const TypeInfo* Object::type() const {
     if (typeInfo_) return typeInfo_;
+    if (typeid(*this) == typeid(SceneObject)) return &TypeOf<SceneObject>();
     return TypeRegistry::Find(typeid(*this));
 }
 

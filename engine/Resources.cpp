@@ -82,6 +82,7 @@ public:
             ctx.key.clear();
             ctx.component = typeName;
             std::unique_ptr<Object> obj = type->createObject();
+            if (!dynamic_cast<Asset*>(obj.get())) ctx.Fail("'" + typeName + "' is not a data asset type");
             obj->setTypeInfo(type);
             obj->setName(name);
             if (a.contains("fields")) {

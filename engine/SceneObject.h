@@ -162,6 +162,9 @@ public:
     // The same on this object and all its descendants, depth-first; never logs a missing receiver.
     void BroadcastMessage(std::string_view method, MessageArg arg = {}) const;
 
+    // What bound calls may reach on the object itself.
+    static void Describe(TypeTable<SceneObject>& t) { t.Message("SetActive", &SceneObject::SetActive); }
+
     // Scene the object belongs to (build index), or -1 for the persistent set; templates are not in any scene.
     int scene() const { return scene_; }
     bool isTemplate() const { return isTemplate_; }

@@ -33,6 +33,8 @@ Object* Receiver(Object* target, const std::string& component, const std::string
             if (!component.empty() && t->name != component && t->fullName != component) continue;
             if (t->FindMethod(method)) return c.get();
         }
+        // The object's own calls ("SetActive") when no component answers.
+        if (component.empty() && TypeOf<SceneObject>().FindMethod(method)) return so;
         return nullptr;
     }
     const TypeInfo* t = target->type();

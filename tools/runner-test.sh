@@ -40,6 +40,16 @@ grep -q '"tutorialIndex": 8' "$tmp/prepared/playerdata.json.bak" || fail "no bac
 [ ! -e "$tmp/prepared/playerdata.json.tmp" ] || fail "a temporary file was left"
 grep -q '"IntroAlreadyPlayed"' "$tmp/prepared/prefs.json" || fail "the intro was not marked as played"
 
+# The options panel in the main menu: a language step and the music two steps down, kept across runs.
+mkdir -p "$tmp/options"
+cp "$src/tests/fixtures/records/quest3_tutorial8.json" "$tmp/options/playerdata.json"
+out=$("$kavri" --data "$tmp/options" --seconds 12 --input "$src/tests/fixtures/input/options_menu.json" 2>&1) ||
+  fail "options run exited $?"
+grep -q '"selected-locale"' "$tmp/options/prefs.json" || fail "the chosen locale is not in the preference store"
+grep -q '"musicVolume": 0.79999995' "$tmp/options/playerdata.json" || fail "the music volume is not in the record"
+out=$("$kavri" --data "$tmp/options" --seconds 2 2>&1) || fail "second options run exited $?"
+echo "$out" | tail -n 1 | grep -q ' locale=Hungarian ' || fail "the next run lost the language: $(echo "$out" | tail -n 1)"
+
 out=$("$kavri" --seconds abc 2>&1); code=$?
 [ $code -eq 2 ] || fail "bad option exited $code"
 echo "runner checks passed"
