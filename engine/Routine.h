@@ -74,7 +74,7 @@ struct WaitSpec {
     std::shared_ptr<TaskStateBase> task;
 };
 // Records the wait on the routine behind the handle; the frame loop resumes it when the wait is over.
-void SuspendRoutine(Routine::Handle h, WaitSpec spec);
+void SuspendRoutine(Routine::Handle h, WaitSpec wait);
 // Starts a nested routine for the awaiting one; true when the awaiting routine must stay suspended.
 bool StartNested(Routine::Handle parent, Routine child);
 bool RoutineRunning(uint64_t id);

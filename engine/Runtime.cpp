@@ -730,19 +730,19 @@ void Runtime::resumeRoutines(bool endOfFrame, bool fixedStep) {
 
 // ---------------- free functions the coroutine types call ----------------
 namespace detail {
-void SuspendRoutine(Routine::Handle h, WaitSpec spec) {
+void SuspendRoutine(Routine::Handle h, WaitSpec wait) {
     RoutineState* s = h.promise().state;
     Runtime& rt = Runtime::current();
     auto& c = rt.clocks();
     s->waitFrame = c.inFrame ? c.frameCount : c.frameCount - 1;
-    switch (spec.kind) {
+    switch (wait.kind) {
         case WaitKind::ScaledSeconds: s->waitStart = c.time; break;
         case WaitKind::UnscaledSeconds: s->waitStart = c.unscaledTime; break;
         case WaitKind::RealSeconds: s->waitStart = c.realTime; break;
         case WaitKind::FixedStep: s->waitStart = c.fixedTime; break;
         default: s->waitStart = 0; break;
     }
-    s->wait = std::move(spec);
+    s->wait = std::move(wait);
 }
 
 bool StartNested(Routine::Handle parentHandle, Routine child) {
