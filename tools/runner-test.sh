@@ -50,6 +50,16 @@ grep -q '"musicVolume": 0.79999995' "$tmp/options/playerdata.json" || fail "the 
 out=$("$kavri" --data "$tmp/options" --seconds 2 2>&1) || fail "second options run exited $?"
 echo "$out" | tail -n 1 | grep -q ' locale=Hungarian ' || fail "the next run lost the language: $(echo "$out" | tail -n 1)"
 
+# Malformed settings and input scripts: one clear line naming the file, exit 2.
+printf '{"network": "fibre"}' > "$tmp/bad-services.json"
+out=$("$kavri" --data "$tmp/d4" --seconds 1 --services "$tmp/bad-services.json" 2>&1); code=$?
+[ $code -eq 2 ] || fail "bad services file exited $code"
+echo "$out" | grep -q "bad-services.json" || fail "no line naming the services file: $out"
+printf '{"events": [{"t": 1, "touch": {"phase": "sideways"}}]}' > "$tmp/bad-input.json"
+out=$("$kavri" --data "$tmp/d5" --seconds 1 --input "$tmp/bad-input.json" 2>&1); code=$?
+[ $code -eq 2 ] || fail "bad input script exited $code"
+echo "$out" | grep -q "bad-input.json" || fail "no line naming the input script: $out"
+
 out=$("$kavri" --seconds abc 2>&1); code=$?
 [ $code -eq 2 ] || fail "bad option exited $code"
 echo "runner checks passed"
