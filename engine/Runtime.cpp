@@ -57,6 +57,9 @@ Runtime::~Runtime() {
         if (!o->dead_ && !o->transform().parent()) destroyNow(*o);
     freeDestroyed();
     objects_.clear();
+    // Waits that can no longer finish: dropping them frees the task coroutines suspended on them.
+    timers_.clear();
+    posted_.clear();
     systems_.clear();
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());

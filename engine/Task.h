@@ -41,6 +41,29 @@ template <>
 struct TaskState<void> : TaskStateBase {};
 
 void LogEscapedTaskError(std::exception_ptr e);
+
+// Resumes a suspended task coroutine once. When the awaited task can never finish (its source is dropped,
+// or the run ends first) the continuation is dropped unrun, and the waiting coroutine's frame goes with it.
+class PendingResume {
+public:
+    explicit PendingResume(std::coroutine_handle<> h) : h_(h) {}
+    PendingResume(const PendingResume&) = delete;
+    ~PendingResume() {
+        if (h_) h_.destroy();
+    }
+    void resume() {
+        auto h = h_;
+        h_ = {};
+        h.resume();
+    }
+
+private:
+    std::coroutine_handle<> h_;
+};
+inline std::function<void()> ResumeOnce(std::coroutine_handle<> h) {
+    auto p = std::make_shared<PendingResume>(h);
+    return [p] { p->resume(); };
+}
 }  // namespace detail
 
 template <class T = void>
@@ -97,7 +120,7 @@ public:
         void await_suspend(Routine::Handle h) const { detail::SuspendRoutine(h, {WaitKind::Task, 0, {}, 0, s}); }
         template <class P>
         void await_suspend(std::coroutine_handle<P> h) const {
-            s->onDone([h] { h.resume(); });
+            s->onDone(detail::ResumeOnce(h));
         }
         T await_resume() const {
             if (s->error) std::rethrow_exception(s->error);
@@ -141,7 +164,7 @@ public:
         void await_suspend(Routine::Handle h) const { detail::SuspendRoutine(h, {WaitKind::Task, 0, {}, 0, s}); }
         template <class P>
         void await_suspend(std::coroutine_handle<P> h) const {
-            s->onDone([h] { h.resume(); });
+            s->onDone(detail::ResumeOnce(h));
         }
         void await_resume() const {
             if (s->error) std::rethrow_exception(s->error);
