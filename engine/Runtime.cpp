@@ -57,7 +57,8 @@ Runtime::~Runtime() {
         if (!o->dead_ && !o->transform().parent()) destroyNow(*o);
     freeDestroyed();
     objects_.clear();
-    // Waits that can no longer finish: dropping them frees the task coroutines suspended on them.
+    // Task coroutines still waiting can never finish now: free their frames, then the waits themselves.
+    detail::DestroyPendingTasks(this);
     timers_.clear();
     posted_.clear();
     systems_.clear();

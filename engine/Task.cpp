@@ -24,6 +24,37 @@ Task<void> YieldFrame() {
 }
 
 namespace detail {
+namespace {
+struct PendingEntry {
+    const void* runtime;
+    std::weak_ptr<PendingResume> resume;
+};
+std::vector<PendingEntry>& Pending() {
+    static std::vector<PendingEntry> list;
+    return list;
+}
+size_t g_pruneAt = 64;
+}  // namespace
+
+void RegisterPending(const std::shared_ptr<PendingResume>& p) {
+    auto& list = Pending();
+    if (list.size() >= g_pruneAt) {
+        std::erase_if(list, [](const PendingEntry& e) { return e.resume.expired(); });
+        g_pruneAt = std::max<size_t>(64, list.size() * 2);
+    }
+    list.push_back({Runtime::currentOrNull(), p});
+}
+
+void DestroyPendingTasks(const void* runtime) {
+    auto& list = Pending();
+    std::vector<std::shared_ptr<PendingResume>> mine;
+    for (auto& e : list)
+        if (e.runtime == runtime)
+            if (auto p = e.resume.lock()) mine.push_back(std::move(p));
+    std::erase_if(list, [runtime](const PendingEntry& e) { return e.runtime == runtime || e.resume.expired(); });
+    for (auto& p : mine) p->destroyFrame();
+}
+
 void LogEscapedTaskError(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);

@@ -42,28 +42,35 @@ struct TaskState<void> : TaskStateBase {};
 
 void LogEscapedTaskError(std::exception_ptr e);
 
-// Resumes a suspended task coroutine once. When the awaited task can never finish (its source is dropped,
-// or the run ends first) the continuation is dropped unrun, and the waiting coroutine's frame goes with it.
+// Resumes a suspended task coroutine once. A coroutine suspended on a task that never finishes is part of a
+// cycle (its frame holds the awaited state, the state holds this continuation), so the runtime destroys such
+// frames itself when it ends.
 class PendingResume {
 public:
     explicit PendingResume(std::coroutine_handle<> h) : h_(h) {}
     PendingResume(const PendingResume&) = delete;
-    ~PendingResume() {
-        if (h_) h_.destroy();
-    }
     void resume() {
         auto h = h_;
         h_ = {};
-        h.resume();
+        if (h) h.resume();
+    }
+    void destroyFrame() {
+        auto h = h_;
+        h_ = {};
+        if (h) h.destroy();
     }
 
 private:
     std::coroutine_handle<> h_;
 };
+void RegisterPending(const std::shared_ptr<PendingResume>& p);
 inline std::function<void()> ResumeOnce(std::coroutine_handle<> h) {
     auto p = std::make_shared<PendingResume>(h);
+    RegisterPending(p);
     return [p] { p->resume(); };
 }
+// Destroys the frames of the task coroutines of this runtime that are still suspended.
+void DestroyPendingTasks(const void* runtime);
 }  // namespace detail
 
 template <class T = void>
