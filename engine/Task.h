@@ -18,18 +18,21 @@ namespace engine {
 void PostToMainLoop(std::function<void()> fn);
 
 namespace detail {
-struct TaskStateBase {
+struct TaskStateBase : std::enable_shared_from_this<TaskStateBase> {
     bool done = false;
     std::exception_ptr error;
     std::vector<std::function<void()>> continuations;
+    virtual ~TaskStateBase() = default;
     void complete() {
         done = true;
         auto list = std::move(continuations);
         continuations.clear();
-        for (auto& c : list) PostToMainLoop(std::move(c));
+        // Each posted continuation keeps the state (its result) alive until it has run.
+        std::shared_ptr<TaskStateBase> keep = shared_from_this();
+        for (auto& c : list) PostToMainLoop([c = std::move(c), keep] { c(); });
     }
     void onDone(std::function<void()> fn) {
-        if (done) PostToMainLoop(std::move(fn));
+        if (done) PostToMainLoop([fn = std::move(fn), keep = shared_from_this()] { fn(); });
         else continuations.push_back(std::move(fn));
     }
 };
@@ -115,8 +118,12 @@ public:
     std::exception_ptr error() const { return s_ ? s_->error : nullptr; }
     // Started and not awaited: an error that escapes is logged.
     void Forget() const {
-        auto s = s_;
-        if (s) s->onDone([s] { if (s->error) detail::LogEscapedTaskError(s->error); });
+        if (!s_) return;
+        // A weak capture: a task that never finishes must not keep itself alive through its own continuation.
+        std::weak_ptr<detail::TaskState<T>> w = s_;
+        s_->onDone([w] {
+            if (auto s = w.lock(); s && s->error) detail::LogEscapedTaskError(s->error);
+        });
     }
     void OnCompleted(std::function<void()> fn) const { s_->onDone(std::move(fn)); }
     const std::shared_ptr<detail::TaskState<T>>& state() const { return s_; }
@@ -159,8 +166,12 @@ public:
     }
     std::exception_ptr error() const { return s_ ? s_->error : nullptr; }
     void Forget() const {
-        auto s = s_;
-        if (s) s->onDone([s] { if (s->error) detail::LogEscapedTaskError(s->error); });
+        if (!s_) return;
+        // A weak capture: a task that never finishes must not keep itself alive through its own continuation.
+        std::weak_ptr<detail::TaskState<T>> w = s_;
+        s_->onDone([w] {
+            if (auto s = w.lock(); s && s->error) detail::LogEscapedTaskError(s->error);
+        });
     }
     void OnCompleted(std::function<void()> fn) const { s_->onDone(std::move(fn)); }
     const std::shared_ptr<detail::TaskState<void>>& state() const { return s_; }
