@@ -168,7 +168,7 @@ public:
     void Forget() const {
         if (!s_) return;
         // A weak capture: a task that never finishes must not keep itself alive through its own continuation.
-        std::weak_ptr<detail::TaskState<T>> w = s_;
+        std::weak_ptr<detail::TaskState<void>> w = s_;
         s_->onDone([w] {
             if (auto s = w.lock(); s && s->error) detail::LogEscapedTaskError(s->error);
         });
