@@ -658,37 +658,37 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     return true;
 }
 
-int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::span<Collider*> results, int layerMask,
-                                QueryTriggerInteraction triggers) {
-    if (!(radius >= 0) || results.empty()) return 0;
-    ColliderShape q = ColliderShape::Sphere(position, radius);
+template <class Visit>
+void PhysicsWorld::forEachOverlap(const ColliderShape& q, int layerMask, QueryTriggerInteraction triggers, Visit&& visit) {
     Bounds qb = q.bounds();
-    size_t count = 0;
     for (Collider* c : colliders_) {
-        if (count == results.size()) break;
         if (!c || !queryAccepts(*c, layerMask, triggers)) continue;
         ColliderShape s = c->worldShape();
         if (!BoundsOverlap(qb, s.bounds(), 0.f)) continue;
         ShapeContact contact;
-        if (ShapeContactTest(q, s, 0.f, contact)) results[count++] = c;
+        if (ShapeContactTest(q, s, 0.f, contact) && !visit(c)) return;
     }
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::span<Collider*> results, int layerMask,
+                                QueryTriggerInteraction triggers) {
+    if (!(radius >= 0) || results.empty()) return 0;
+    size_t count = 0;
+    forEachOverlap(ColliderShape::Sphere(position, radius), layerMask, triggers, [&](Collider* c) {
+        results[count++] = c;
+        return count < results.size();
+    });
     return static_cast<int>(count);
 }
 
 int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
                              std::span<Collider*> results, int layerMask, QueryTriggerInteraction triggers) {
     if (results.empty()) return 0;
-    ColliderShape q = ColliderShape::Box(center, rotation, halfExtents);
-    Bounds qb = q.bounds();
     size_t count = 0;
-    for (Collider* c : colliders_) {
-        if (count == results.size()) break;
-        if (!c || !queryAccepts(*c, layerMask, triggers)) continue;
-        ColliderShape s = c->worldShape();
-        if (!BoundsOverlap(qb, s.bounds(), 0.f)) continue;
-        ShapeContact contact;
-        if (ShapeContactTest(q, s, 0.f, contact)) results[count++] = c;
-    }
+    forEachOverlap(ColliderShape::Box(center, rotation, halfExtents), layerMask, triggers, [&](Collider* c) {
+        results[count++] = c;
+        return count < results.size();
+    });
     return static_cast<int>(count);
 }
 
@@ -696,27 +696,19 @@ void PhysicsWorld::OverlapSphereAll(const Vector3& position, float radius, int l
                                     QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0)) return;
-    ColliderShape q = ColliderShape::Sphere(position, radius);
-    Bounds qb = q.bounds();
-    for (Collider* c : colliders_) {
-        if (!c || !queryAccepts(*c, layerMask, triggers)) continue;
-        ColliderShape s = c->worldShape();
-        ShapeContact contact;
-        if (BoundsOverlap(qb, s.bounds(), 0.f) && ShapeContactTest(q, s, 0.f, contact)) out.push_back(c);
-    }
+    forEachOverlap(ColliderShape::Sphere(position, radius), layerMask, triggers, [&](Collider* c) {
+        out.push_back(c);
+        return true;
+    });
 }
 
 void PhysicsWorld::OverlapBoxAll(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
                                  int layerMask, QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
     out.clear();
-    ColliderShape q = ColliderShape::Box(center, rotation, halfExtents);
-    Bounds qb = q.bounds();
-    for (Collider* c : colliders_) {
-        if (!c || !queryAccepts(*c, layerMask, triggers)) continue;
-        ColliderShape s = c->worldShape();
-        ShapeContact contact;
-        if (BoundsOverlap(qb, s.bounds(), 0.f) && ShapeContactTest(q, s, 0.f, contact)) out.push_back(c);
-    }
+    forEachOverlap(ColliderShape::Box(center, rotation, halfExtents), layerMask, triggers, [&](Collider* c) {
+        out.push_back(c);
+        return true;
+    });
 }
 
 bool PhysicsWorld::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction triggers) {

@@ -204,6 +204,9 @@ private:
     void deliver(const PendingEvent& e);
     void deliverTrigger(ContactPhase phase, Collider& self, Collider& other);
     void deliverCollision(ContactPhase phase, Collider& self, const Collision& collision);
+    // Calls visit(collider) for each accepted collider that overlaps the shape; visit returns false to stop.
+    template <class Visit>
+    void forEachOverlap(const ColliderShape& q, int layerMask, QueryTriggerInteraction triggers, Visit&& visit);
     bool queryAccepts(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
     bool layersCollide(int a, int b) const;
     void dropContactsOf(Collider& c);
