@@ -9,27 +9,8 @@
 
 namespace engine {
 namespace {
-LoadContext At(const LoadContext& ctx, const std::string& key) {
-    LoadContext c = ctx;
-    c.key = ctx.key + "." + key;
-    return c;
-}
-
-void OnlyKeys(const Json& v, const LoadContext& ctx, const std::vector<std::string>& allowed) {
-    if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        bool known = false;
-        std::string list;
-        for (auto& a : allowed) {
-            known |= it.key() == a;
-            list += (list.empty() ? "" : ", ") + a;
-        }
-        if (!known) At(ctx, it.key()).Fail("unknown key (expected " + list + ")");
-    }
-}
-
 std::unique_ptr<Object> ReadClip(const Json& v, LoadContext& ctx) {
-    OnlyKeys(v, ctx, {"length"});
+    CheckKeys(v, ctx, {"length"});
     LoadContext c = At(ctx, "length");
     if (!v.contains("length")) c.Fail("a clip needs its length in seconds");
     float length = 0;
@@ -41,7 +22,7 @@ std::unique_ptr<Object> ReadClip(const Json& v, LoadContext& ctx) {
 }
 
 std::unique_ptr<Object> ReadMixer(const Json& v, LoadContext& ctx) {
-    OnlyKeys(v, ctx, {"groups", "parameters"});
+    CheckKeys(v, ctx, {"groups", "parameters"});
     auto mixer = std::make_unique<AudioMixer>();
     if (v.contains("groups")) {
         LoadContext c = At(ctx, "groups");

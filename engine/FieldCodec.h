@@ -2,6 +2,7 @@
 // How each kind of field is read from content JSON, written, copied on instantiate and re-pointed.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,6 +43,11 @@ struct LoadContext {
     std::string where() const;
     [[noreturn]] void Fail(const std::string& what) const;
 };
+
+// A copy of the context naming "<key>.<sub>", so an error points at the key that was wrong.
+LoadContext At(const LoadContext& ctx, const std::string& sub);
+// Fails unless the value is an object whose keys are all among the allowed ones.
+void CheckKeys(const Json& v, const LoadContext& ctx, std::initializer_list<const char*> allowed);
 
 template <class T>
 struct FieldCodec;

@@ -75,6 +75,25 @@ std::string LoadContext::where() const {
 
 void LoadContext::Fail(const std::string& what) const { throw ContentError(where() + ": " + what); }
 
+LoadContext At(const LoadContext& ctx, const std::string& sub) {
+    LoadContext c = ctx;
+    c.key = ctx.key.empty() ? sub : ctx.key + "." + sub;
+    return c;
+}
+
+void CheckKeys(const Json& v, const LoadContext& ctx, std::initializer_list<const char*> allowed) {
+    if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        bool known = false;
+        std::string list;
+        for (const char* a : allowed) {
+            known |= it.key() == a;
+            list += list.empty() ? a : std::string(", ") + a;
+        }
+        if (!known) At(ctx, it.key()).Fail("unknown key (expected " + list + ")");
+    }
+}
+
 namespace detail {
 const char* JsonKindName(const Json& v) {
     switch (v.type()) {

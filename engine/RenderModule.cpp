@@ -12,26 +12,6 @@
 
 namespace engine {
 namespace {
-// A sub-context naming "<kind>.<key>" so every error points at the key that was wrong.
-LoadContext At(const LoadContext& ctx, const std::string& key) {
-    LoadContext c = ctx;
-    c.key = ctx.key + "." + key;
-    return c;
-}
-
-void CheckKeys(const Json& v, const LoadContext& ctx, std::initializer_list<const char*> allowed) {
-    if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        bool known = false;
-        std::string list;
-        for (const char* a : allowed) {
-            known |= it.key() == a;
-            list += list.empty() ? a : std::string(", ") + a;
-        }
-        if (!known) At(ctx, it.key()).Fail("unknown key (expected " + list + ")");
-    }
-}
-
 template <class T>
 T Read(const Json& v, const char* key, T fallback, LoadContext& ctx) {
     if (!v.contains(key)) return fallback;
