@@ -9,8 +9,8 @@
 #include "Scripts/services/StartupServicesModule.h"
 #include "Scripts/world/MusicModule.h"
 #include "engine/EngineModule.h"
-#include "engine/FileSystem.h"
-#include "engine/Localization.h"
+#include "engine/content/FileSystem.h"
+#include "engine/localization/Localization.h"
 #include "packages/PackagesModule.h"
 
 void RegisterGame(engine::Runtime& runtime) {

@@ -2,7 +2,7 @@
 // The game's registration list: every type that content or messages may reach, and the start-up hooks.
 #include <string>
 
-#include "engine/Runtime.h"
+#include "engine/loop/Runtime.h"
 
 // Registers the engine's, the library packages' and the game's types and hooks on a new runtime.
 void RegisterGame(engine::Runtime& runtime);

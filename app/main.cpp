@@ -6,13 +6,13 @@
 #include <string>
 
 #include "Scripts/GameModule.h"
-#include "engine/FileSystem.h"
-#include "engine/InputScript.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "engine/ServicesSettings.h"
-#include "engine/Runtime.h"
+#include "engine/content/FileSystem.h"
+#include "engine/input/InputScript.h"
+#include "engine/core/Log.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/core/Random.h"
+#include "engine/sdk/ServicesSettings.h"
+#include "engine/loop/Runtime.h"
 
 namespace {
 struct Args {

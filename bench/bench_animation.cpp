@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Scripts/GameModule.h"
-#include "engine/AnimationModule.h"
-#include "engine/Animator.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/animation/AnimationModule.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/content/Resources.h"
 
 using namespace engine;
 

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "Scripts/GameModule.h"
-#include "engine/Behaviour.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/loop/World.h"
 
 using namespace engine;
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Scripts/GameModule.h"
-#include "engine/Log.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsModule.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/GameModule.h"
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
-#include "engine/MemoryFileSystem.h"
+#include "engine/content/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/content/MemoryFileSystem.h"
 
 using namespace engine;
 

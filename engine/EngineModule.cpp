@@ -1,15 +1,21 @@
 #include "engine/EngineModule.h"
 
-#include "engine/Reflection.h"
-#include "engine/SceneObject.h"
-#include "engine/AnimationModule.h"
-#include "engine/AudioModule.h"
-#include "engine/InputModule.h"
-#include "engine/PhysicsModule.h"
-#include "engine/RenderModule.h"
-#include "engine/ServicesModule.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/UIModule.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/animation/AnimationModule.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/rendering/RenderModule.h"
+#include "engine/localization/Localization.h"
+#include "engine/physics/NavAgent.h"
+#include "engine/presentation/ParticleSystem.h"
+#include "engine/presentation/PostProcess.h"
+#include "engine/presentation/Timeline.h"
+#include "engine/presentation/VideoPlayer.h"
+#include "engine/sdk/ServicesModule.h"
+#include "engine/content/SpriteAtlas.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine {
 
@@ -22,6 +28,14 @@ void RegisterEngine(Runtime& runtime) {
     RegisterAnimation(runtime);
     RegisterRendering(runtime);
     RegisterAudio(runtime);
+    // Localization ("stringtable", "locales", "fallbackfonts" and the hook that picks the locale), then the
+    // presentation stand-ins ("timeline", "volumeprofile").
+    RegisterLocalization(runtime);
+    RegisterTimeline(runtime);
+    RegisterPostProcess(runtime);
+    TypeRegistry::Add<ParticleSystem>();
+    TypeRegistry::Add<VideoPlayer>();
+    TypeRegistry::Add<NavAgent>();
     RegisterServices(runtime);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Runtime.h"
+#include "engine/loop/Runtime.h"
 
 namespace engine {
 // Registers the engine's own component and asset types and resource kinds.

@@ -1,6 +1,6 @@
 #include "packages/PackagesModule.h"
 
-#include "engine/Reflection.h"
+#include "engine/core/Reflection.h"
 #include "packages/assetloading/AtlasLoader.h"
 #include "packages/buildconfig/BuildConfigLoader.h"
 #include "packages/core/RoutineHandler.h"

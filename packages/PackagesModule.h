@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Runtime.h"
+#include "engine/loop/Runtime.h"
 
 namespace zorv {
 // Registers the library packages' types and start-up hooks.

@@ -1,10 +1,10 @@
 // Every test runs on an in-memory data folder with the log kept quiet; tests read lines through a capture.
 #include <gtest/gtest.h>
 
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
-#include "engine/MemoryFileSystem.h"
-#include "engine/PreferenceStore.h"
+#include "engine/content/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/content/MemoryFileSystem.h"
+#include "engine/content/PreferenceStore.h"
 
 namespace {
 class QuietEnvironment : public testing::Environment {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "Scripts/GameModule.h"
-#include "engine/Behaviour.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/World.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Runtime.h"
+#include "engine/loop/World.h"
 
 namespace test {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Scripts/app/AndroidInputProxy.h"
+#include "packages/android_package/AndroidInputProxy.h"
 #include "packages/core/RoutineHandler.h"
 
 using zorv::RuntimeInitializeLoadType;
@@ -15,7 +15,7 @@ const std::vector<RTInvoker::Marked>& RTInvoker::MarkedMethods() {
         RuntimeInitializeMethodAttribute backKey(RuntimeInitializeLoadType::AfterSceneLoad);
         return std::vector<Marked>{
             {routineService, "RoutineHandler.Initialize", &zorv::RoutineHandler::Initialize},
-            {backKey, "AndroidInputProxy.InitializePlugin", &AndroidInputProxy::InitializePlugin},
+            {backKey, "AndroidInputProxy.InitializePlugin", &zorv::AndroidInputProxy::InitializePlugin},
         };
     }();
     return list;

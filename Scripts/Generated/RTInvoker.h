@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/loop/Runtime.h"
 #include "packages/core/RuntimeInitializeMethodAttribute.h"
 
 class RTInvoker {

@@ -1,11 +1,11 @@
 #include "Scripts/app/GameProgressHandler.h"
 
-#include "Scripts/app/ICloud.h"
-#include "engine/FileSystem.h"
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Time.h"
+#include "packages/cloudsave/ICloud.h"
+#include "engine/content/FileSystem.h"
+#include "engine/content/JsonRecord.h"
+#include "engine/core/Log.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/core/Time.h"
 
 namespace Log = engine::Log;
 
@@ -35,7 +35,7 @@ void GameProgressHandler::EnsureSetUp() {
 
 void GameProgressHandler::ResetStatics() {
     s() = State{};
-    ICloud::ResetStatics();
+    zorv::ICloud::ResetStatics();
 }
 
 void GameProgressHandler::SetPlayerDataForTests(std::unique_ptr<PlayerData> data) {
@@ -69,7 +69,7 @@ engine::Task<void> GameProgressHandler::Login() {
     State& st = s();
     if (st.isLoaded) co_return;
     try {
-        engine::Task<bool> init = ICloud::Init();
+        engine::Task<bool> init = zorv::ICloud::Init();
         bool inTime = co_await engine::WithTimeout(init, LoginTimeoutSeconds, engine::Clock::Real);
         st.isCloudAuthenticated = inTime && init.done() && !init.faulted() && init.result();
         st.cloudWritesAllowed = st.isCloudAuthenticated;
@@ -118,7 +118,7 @@ std::unique_ptr<PlayerData> GameProgressHandler::ReadRecord(const std::string& t
 
 engine::Task<std::unique_ptr<PlayerData>> GameProgressHandler::LoadCloud() {
     try {
-        std::optional<std::vector<uint8_t>> bytes = co_await ICloud::GetProgressFromCloud(CloudSaveFileName);
+        std::optional<std::vector<uint8_t>> bytes = co_await zorv::ICloud::GetProgressFromCloud(CloudSaveFileName);
         if (bytes && !bytes->empty()) co_return ReadRecord(std::string(bytes->begin(), bytes->end()));
         Log::Info("No cloud save found!");
     } catch (const std::exception& e) {
@@ -267,7 +267,7 @@ engine::Task<void> GameProgressHandler::SaveCloud(const PlayerData& data) {
     try {
         std::string json = engine::RecordToJson(data, false);
         std::vector<uint8_t> bytes(json.begin(), json.end());
-        co_await ICloud::SaveProgressToCloud(std::move(bytes), std::nullopt, CloudSaveFileName);
+        co_await zorv::ICloud::SaveProgressToCloud(std::move(bytes), std::nullopt, CloudSaveFileName);
     } catch (const std::exception& e) {
         Log::Error(std::string("Cloud save failed: ") + e.what());
     }
@@ -307,4 +307,4 @@ void GameProgressHandler::DeleteLocal() {
     Log::Info("Local save deleted.");
 }
 
-void GameProgressHandler::DeleteCloud() { ICloud::DeleteProgressFromCloud(CloudSaveFileName).Forget(); }
+void GameProgressHandler::DeleteCloud() { zorv::ICloud::DeleteProgressFromCloud(CloudSaveFileName).Forget(); }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Scripts/app/PlayerData.h"
-#include "engine/Runtime.h"
-#include "engine/Task.h"
+#include "engine/loop/Runtime.h"
+#include "engine/loop/Task.h"
 
 class GameProgressHandler {
 public:

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/PreferenceStore.h"
-#include "engine/RenderSettings.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/rendering/RenderSettings.h"
 
 GraphicsQuality::State& GraphicsQuality::s() {
     static State state;

@@ -1,7 +1,7 @@
 #pragma once
 // The player's graphics level: stored in the preference store, applied as frame-rate cap, render scale and
 // the two water settings. Live water rebuilds itself on LevelChanged.
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class RenderPipelineAsset;

@@ -1,16 +1,16 @@
 #include "Scripts/app/IntroModule.h"
 
-#include "Scripts/app/AndroidHelper.h"
-#include "Scripts/app/AndroidInputChecker.h"
-#include "Scripts/app/AndroidRuntimeUtility.h"
+#include "packages/android_package/AndroidHelper.h"
+#include "packages/android_package/AndroidInputChecker.h"
+#include "packages/android_package/AndroidRuntimeUtility.h"
 #include "Scripts/app/OnlineIntroManager.h"
-#include "engine/Reflection.h"
+#include "engine/core/Reflection.h"
 
 void RegisterIntroAndAndroid(engine::Runtime&) {
     engine::TypeRegistry::Add<OnlineIntroManager>();
-    engine::TypeRegistry::Add<AndroidInputChecker>();
+    engine::TypeRegistry::Add<zorv::AndroidInputChecker>();
     // Platform handles and cached answers belong to the previous runtime's bridge.
-    AndroidInputChecker::ResetStatics();
-    AndroidHelper::ResetStatics();
-    AndroidRuntimeUtility::ResetStatics();
+    zorv::AndroidInputChecker::ResetStatics();
+    zorv::AndroidHelper::ResetStatics();
+    zorv::AndroidRuntimeUtility::ResetStatics();
 }

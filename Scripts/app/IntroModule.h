@@ -1,5 +1,5 @@
 #pragma once
 // Registration of the intro video and the Android runtime utilities.
-#include "engine/Runtime.h"
+#include "engine/loop/Runtime.h"
 
 void RegisterIntroAndAndroid(engine::Runtime& runtime);

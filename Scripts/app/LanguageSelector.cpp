@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Localization.h"
-#include "engine/Log.h"
+#include "engine/localization/Localization.h"
+#include "engine/core/Log.h"
 
 LanguageSelector::State& LanguageSelector::s() {
     static State state;

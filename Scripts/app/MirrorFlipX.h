@@ -1,7 +1,7 @@
 #pragma once
 // Keeps one object's x scale negated while the left-handed mode mirrors the view.
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 
 class MirrorFlipX : public engine::Behaviour {
 public:

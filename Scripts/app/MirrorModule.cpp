@@ -6,7 +6,7 @@
 #include "Scripts/app/MirrorView.h"
 #include "Scripts/app/MirrorViewExclude.h"
 #include "Scripts/app/MirrorViewRuntime.h"
-#include "engine/Reflection.h"
+#include "engine/core/Reflection.h"
 
 void RegisterMirror(engine::Runtime& runtime) {
     engine::TypeRegistry::Add<MirrorViewRuntime>();

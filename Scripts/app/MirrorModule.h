@@ -1,5 +1,5 @@
 #pragma once
 // Registration of the left-handed mode: its components and its two start-up hooks.
-#include "engine/Runtime.h"
+#include "engine/loop/Runtime.h"
 
 void RegisterMirror(engine::Runtime& runtime);

@@ -3,10 +3,10 @@
 #include "Scripts/app/MirrorUIExclude.h"
 #include "Scripts/app/MirrorUIKeep.h"
 #include "Scripts/app/MirrorView.h"
-#include "engine/UICanvas.h"
-#include "engine/UIRect.h"
-#include "engine/UIText.h"
-#include "engine/World.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+#include "engine/loop/World.h"
 
 namespace {
 std::vector<engine::Ref<engine::RectTransform>> _wrappers;

@@ -3,7 +3,7 @@
 // and every text (and every element marked to keep its look) gets a MirrorUIExclude that turns it back.
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Canvas;

@@ -4,10 +4,10 @@
 #include <regex>
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
-#include "engine/UIRect.h"
-#include "engine/UIText.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
 
 class MirrorUIExclude : public engine::Behaviour {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // Marks a UI element without text that must still read unmirrored (logos, arrows with a meaning).
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 class MirrorUIKeep : public engine::Behaviour {
 public:

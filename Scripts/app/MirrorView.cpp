@@ -5,11 +5,11 @@
 #include "Scripts/app/MirrorUI.h"
 #include "Scripts/app/MirrorViewExclude.h"
 #include "Scripts/app/MirrorViewRuntime.h"
-#include "engine/Camera.h"
-#include "engine/PreferenceStore.h"
-#include "engine/RenderSettings.h"
-#include "engine/Runtime.h"
-#include "engine/World.h"
+#include "engine/rendering/Camera.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/rendering/RenderSettings.h"
+#include "engine/loop/Runtime.h"
+#include "engine/loop/World.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the whole picture read mirrored while the controls stay on the player's side.
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Camera;

@@ -1,6 +1,6 @@
 #pragma once
 // Marks a camera that always renders unmirrored (overlays that must keep their own handedness).
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 class MirrorViewExclude : public engine::Behaviour {
 public:

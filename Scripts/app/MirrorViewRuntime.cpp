@@ -2,8 +2,8 @@
 
 #include "Scripts/app/MirrorUI.h"
 #include "Scripts/app/MirrorView.h"
-#include "engine/Guarded.h"
-#include "engine/Time.h"
+#include "engine/core/Guarded.h"
+#include "engine/core/Time.h"
 
 void MirrorViewRuntime::OnEnable() {
     if (subscribedTo_) return;

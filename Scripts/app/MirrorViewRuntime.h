@@ -1,8 +1,8 @@
 #pragma once
 // Follows scene changes for the left-handed mode and rescans the UI for new canvases' content.
-#include "engine/Behaviour.h"
-#include "engine/Event.h"
-#include "engine/Runtime.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/loop/Runtime.h"
 
 class MirrorViewRuntime : public engine::Behaviour {
 public:

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "engine/Application.h"
-#include "engine/InputState.h"
-#include "engine/Log.h"
-#include "engine/NumberText.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
-#include "engine/UIRect.h"
+#include "engine/core/Application.h"
+#include "engine/input/InputState.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/loop/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UIRect.h"
 
 namespace Log = engine::Log;
 

@@ -3,10 +3,10 @@
 // by holding the screen; every way out marks it as played, fades to black and loads the chosen scene.
 #include <string>
 
-#include "engine/Audio.h"
-#include "engine/Behaviour.h"
-#include "engine/UIGraphics.h"
-#include "engine/VideoPlayer.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
+#include "engine/ui/UIGraphics.h"
+#include "engine/presentation/VideoPlayer.h"
 
 class OnlineIntroManager : public engine::Behaviour {
 public:

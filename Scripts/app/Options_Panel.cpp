@@ -14,10 +14,10 @@
 #include "Scripts/player/GUIcontroller.h"
 #include "Scripts/services/RatingPromptManager.h"
 #include "Scripts/world/QuestGiver.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Runtime.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/loop/Runtime.h"
+#include "engine/loop/World.h"
 
 namespace {
 constexpr int MainMenuSceneIndex = 5;

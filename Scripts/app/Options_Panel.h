@@ -7,13 +7,13 @@
 
 #include "Scripts/app/AutoPotionStatus.h"
 #include "Scripts/app/GraphicsQuality.h"
-#include "engine/Audio.h"
-#include "engine/Behaviour.h"
-#include "engine/Localization.h"
-#include "engine/Reflection.h"
-#include "engine/UIControls.h"
-#include "engine/UIRect.h"
-#include "engine/UIText.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
+#include "engine/localization/Localization.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/UIControls.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
 
 class GUIcontroller;
 class main_menu_controller;

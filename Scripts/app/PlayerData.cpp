@@ -1,6 +1,6 @@
 #include "Scripts/app/PlayerData.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 PlayerData::PlayerData() { LastModified(engine::DateTime::UtcNow()); }
 

@@ -9,8 +9,8 @@
 #include "Scripts/items/playerItem.h"
 #include "Scripts/items/playerSkill.h"
 #include "Scripts/services/GeneratedDailyReward.h"
-#include "engine/DateTime.h"
-#include "engine/Reflection.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Reflection.h"
 
 class PlayerData {
 public:

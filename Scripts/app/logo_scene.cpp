@@ -4,14 +4,14 @@
 
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/OnlineIntroManager.h"
-#include "Scripts/services/AdMediationService.h"
+#include "packages/ads/AdMediationService.h"
 #include "Scripts/services/AnalyticsService.h"
-#include "Scripts/services/ConsentService.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Reflection.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "packages/consent/ConsentService.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/loop/Runtime.h"
+#include "engine/core/Time.h"
 
 namespace {
 void LogException(const std::exception& e) { engine::Log::Exception(e.what(), engine::detail::DemangledName(typeid(e))); }
@@ -38,7 +38,7 @@ engine::Routine logo_scene::StartUp() {
 
     try {
         AnalyticsService::Initialize();
-        int status = ConsentService::ConsentStatus();
+        int status = zorv::ConsentService::ConsentStatus();
         // 0 not yet determined, 2 required: a consent form may cover the logo, so hold the animation.
         if (animator && (status == 0 || status == 2)) {
             animator->setSpeed(0);
@@ -46,8 +46,8 @@ engine::Routine logo_scene::StartUp() {
             pausedAt = engine::Time::timeSinceLevelLoad();
             logoPausedDuration = pausedAt;
         }
-        bool adsAllowed = co_await ConsentService::GatherConsentAsync();
-        AdMediationService* ads = AdMediationService::Instance();
+        bool adsAllowed = co_await zorv::ConsentService::GatherConsentAsync();
+        zorv::AdMediationService* ads = zorv::AdMediationService::Instance();
         ads->SetGdprConsent(adsAllowed);
         ads->StartInitialization();
     } catch (const std::exception& e) {

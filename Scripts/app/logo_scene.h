@@ -1,8 +1,8 @@
 #pragma once
 // The logo scene's controller: shows the animated logo while analytics start, consent is gathered, the ad
 // service starts and the progress record loads; then hands the chosen scene to the intro.
-#include "engine/Animator.h"
-#include "engine/Behaviour.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Behaviour.h"
 
 class OnlineIntroManager;
 

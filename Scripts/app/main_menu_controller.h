@@ -1,8 +1,8 @@
 #pragma once
 // The main menu. Only what the options panel uses so far; the menu follows with its issue.
-#include "engine/Behaviour.h"
-#include "engine/Reflection.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
 
 class main_menu_controller : public engine::Behaviour {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The inventory and shop screen of the HUD. Only what the options panel uses so far.
-#include "engine/Behaviour.h"
-#include "engine/Reflection.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
 
 class DisplayInventory : public engine::Behaviour {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // A quick-potion button of the HUD. Only what the options panel calls so far.
-#include "engine/Behaviour.h"
-#include "engine/Reflection.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
 
 class Quick_Potions : public engine::Behaviour {
 public:

@@ -2,7 +2,7 @@
 // One owned item stack, or an equipment slot (totalAmount 0 = empty).
 #include "Scripts/items/ItemRarity.h"
 #include "Scripts/items/ItemType.h"
-#include "engine/Reflection.h"
+#include "engine/core/Reflection.h"
 
 class playerItem {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // One saved skill level.
 #include "Scripts/items/Skill_Type.h"
-#include "engine/Reflection.h"
+#include "engine/core/Reflection.h"
 
 class playerSkill {
 public:

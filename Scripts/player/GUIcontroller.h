@@ -1,7 +1,7 @@
 #pragma once
 // The in-level HUD coordinator. Only what the options panel calls so far; the HUD follows with its issue.
-#include "engine/Behaviour.h"
-#include "engine/Reflection.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
 
 class GUIcontroller : public engine::Behaviour {
 public:

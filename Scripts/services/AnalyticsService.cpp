@@ -4,9 +4,9 @@
 #include <cctype>
 #include <exception>
 
-#include "engine/AnalyticsService.h"
-#include "engine/Log.h"
-#include "engine/Reflection.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace {
 void LogSwallowed(const std::exception& e) {

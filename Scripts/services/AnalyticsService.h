@@ -3,7 +3,7 @@
 // that the ad mediation reports.
 #include <string>
 
-#include "engine/AdsService.h"
+#include "engine/sdk/Ads.h"
 
 class AnalyticsService {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // One generated reward of the daily calendar: 0 gold, 1 gems, 2 item.
-#include "engine/Reflection.h"
+#include "engine/core/Reflection.h"
 
 class GeneratedDailyReward {
 public:

@@ -1,8 +1,8 @@
 #include "Scripts/services/RatingPromptManager.h"
 
 #include "Scripts/app/GameProgressHandler.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Time.h"
+#include "engine/loop/World.h"
 
 void RatingPromptManager::ResetStatics() { _instance = nullptr; }
 

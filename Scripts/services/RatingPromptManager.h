@@ -1,10 +1,10 @@
 #pragma once
 // The persistent service object that decides when to ask the player for a rating: in the Throne Room and
 // the main menu, a few seconds after the scene has loaded.
-#include "engine/Behaviour.h"
-#include "engine/Event.h"
-#include "engine/Reflection.h"
-#include "engine/Runtime.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Reflection.h"
+#include "engine/loop/Runtime.h"
 
 class RatingPromptManager : public engine::Behaviour {
 public:

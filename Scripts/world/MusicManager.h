@@ -4,9 +4,9 @@
 // run on unscaled time so they carry on while the game is paused.
 #include <string>
 
-#include "engine/Audio.h"
-#include "engine/Behaviour.h"
-#include "engine/Reflection.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
 
 class MusicManager : public engine::Behaviour {
 public:

@@ -2,7 +2,7 @@
 
 #include "Scripts/world/MusicManager.h"
 #include "Scripts/world/RollingCredits.h"
-#include "engine/Reflection.h"
+#include "engine/core/Reflection.h"
 
 void RegisterMusic(engine::Runtime&) {
     engine::TypeRegistry::Add<MusicManager>();

@@ -1,5 +1,5 @@
 #pragma once
 // Registration of the music manager and the rolling credits.
-#include "engine/Runtime.h"
+#include "engine/loop/Runtime.h"
 
 void RegisterMusic(engine::Runtime& runtime);

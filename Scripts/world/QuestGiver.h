@@ -1,7 +1,7 @@
 #pragma once
 // The quest panel. Only what the options panel calls so far; the panel itself follows with the quests.
-#include "engine/Behaviour.h"
-#include "engine/Reflection.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
 
 class QuestGiver : public engine::Behaviour {
 public:

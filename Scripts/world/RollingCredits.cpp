@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/InputState.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/input/InputState.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/loop/World.h"
 
 void RollingCredits::Describe(engine::TypeTable<RollingCredits>& t) {
     t.Field("creditsTransform", &RollingCredits::creditsTransform)

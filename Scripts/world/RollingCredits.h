@@ -3,11 +3,11 @@
 // and switches itself off. A tap or click skips to the end. Runs on unscaled time, so a paused game
 // still shows the credits; the music plays the credits track meanwhile.
 #include "Scripts/world/MusicManager.h"
-#include "engine/Behaviour.h"
-#include "engine/Reflection.h"
-#include "engine/UICanvas.h"
-#include "engine/UIControls.h"
-#include "engine/UIRect.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIControls.h"
+#include "engine/ui/UIRect.h"
 
 class RollingCredits : public engine::Behaviour {
 public:

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/Resources.h"
-#include "engine/Task.h"
+#include "engine/content/Resources.h"
+#include "engine/loop/Task.h"
 
 namespace zorv {
 

@@ -1,6 +1,6 @@
 #include "packages/assetloading/AtlasLoader.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace zorv {
 namespace {

@@ -2,7 +2,7 @@
 // Supplies sprite atlases to the engine on request, from the asset-loading system.
 #include <string>
 
-#include "engine/SpriteAtlas.h"
+#include "engine/content/SpriteAtlas.h"
 
 namespace zorv {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Task.h"
+#include "engine/core/Log.h"
+#include "engine/content/Resources.h"
+#include "engine/loop/Task.h"
 #include "packages/assetloading/AssetLoadExtensions.h"
 #include "packages/assetloading/IAsyncPreload.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Resources.h"
+#include "engine/content/Resources.h"
 #include "packages/assetloading/AssetLoadExtensions.h"
 #include "packages/assetloading/IAsyncPreload.h"
 

@@ -3,7 +3,7 @@
 // only clears the loader's state.
 #include <memory>
 
-#include "engine/Task.h"
+#include "engine/loop/Task.h"
 
 namespace zorv {
 

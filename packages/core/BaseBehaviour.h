@@ -1,6 +1,6 @@
 #pragma once
 // The library's component base: creation work goes in ZorvAwake; transform and object are cached on first use.
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace zorv {
 

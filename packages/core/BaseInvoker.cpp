@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/Reflection.h"
-#include "engine/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "packages/core/RoutineHandler.h"
 #include "packages/core/ScaledInvoker.h"
 

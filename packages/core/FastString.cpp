@@ -5,8 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 
 namespace zorv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/InputState.h"
-#include "engine/Time.h"
+#include "engine/input/InputState.h"
+#include "engine/core/Time.h"
 
 namespace zorv {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "packages/core/ScaledInvoker.h"
 #include "packages/core/UnScaledInvoker.h"
 #include "packages/core/ZorvSingleton.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One shared settings asset per type, found by the type's simple name on first use. A missing asset is not
 // an error: an empty one with the type's defaults takes its place.
-#include "engine/Resources.h"
+#include "engine/content/Resources.h"
 #include "packages/core/SettingsAssetHelper.h"
 
 namespace zorv {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/loop/Runtime.h"
 
 namespace zorv {
 namespace {

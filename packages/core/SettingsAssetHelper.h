@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Resources.h"
+#include "engine/content/Resources.h"
 
 namespace zorv {
 

@@ -1,8 +1,8 @@
 #include "packages/core/ZorvBehaviour.h"
 
-#include "engine/Animator.h"
-#include "engine/Rigidbody.h"
-#include "engine/UIRect.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/UIRect.h"
 
 namespace zorv {
 namespace {

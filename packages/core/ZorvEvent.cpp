@@ -1,6 +1,6 @@
 #include "packages/core/ZorvEvent.h"
 
-#include "engine/NumberText.h"
+#include "engine/core/NumberText.h"
 
 namespace zorv {
 namespace {

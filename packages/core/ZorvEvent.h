@@ -5,9 +5,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Reflection.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
 
 namespace zorv {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A component singleton: found in the loaded scenes, else created (or loaded from a template) on first use.
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/content/Resources.h"
+#include "engine/loop/World.h"
 #include "packages/core/ZorvSingletonAttribute.h"
 #include "packages/core/ZorvSingletonBehaviour.h"
 

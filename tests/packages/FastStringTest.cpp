@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "packages/core/FastString.h"
 
 using zorv::FastString;

@@ -2,8 +2,8 @@
 #include <stdexcept>
 
 #include "TestSupport.h"
-#include "engine/Time.h"
-#include "engine/InputState.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputState.h"
 #include "packages/core/RoutineHandler.h"
 
 using namespace engine;

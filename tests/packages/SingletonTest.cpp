@@ -1,7 +1,7 @@
 // Component singletons, the component bases and the event text.
 #include "TestSupport.h"
 #include "packages/core/BasicSingleton.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/Rigidbody.h"
 #include "packages/core/ZorvBehaviour.h"
 #include "packages/core/ZorvEvent.h"
 #include "packages/core/ZorvSingleton.h"

@@ -4,14 +4,14 @@
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/logo_scene.h"
 #include "TestSupport.h"
-#include "engine/Animator.h"
-#include "engine/CloudSaveService.h"
-#include "engine/JsonRecord.h"
-#include "engine/MemoryFileSystem.h"
-#include "engine/PreferenceStore.h"
-#include "engine/ServicesModule.h"
-#include "engine/ServicesSettings.h"
-#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/sdk/CloudSave.h"
+#include "engine/content/JsonRecord.h"
+#include "engine/content/MemoryFileSystem.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/sdk/ServicesModule.h"
+#include "engine/sdk/ServicesSettings.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 

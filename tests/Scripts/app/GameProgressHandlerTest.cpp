@@ -3,11 +3,11 @@
 
 #include "Scripts/app/GameProgressHandler.h"
 #include "TestSupport.h"
-#include "engine/FileSystem.h"
-#include "engine/JsonRecord.h"
-#include "engine/MemoryFileSystem.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Time.h"
+#include "engine/content/FileSystem.h"
+#include "engine/content/JsonRecord.h"
+#include "engine/content/MemoryFileSystem.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 

@@ -14,11 +14,11 @@
 #include "Scripts/app/MirrorUIKeep.h"
 #include "Scripts/app/MirrorView.h"
 #include "TestSupport.h"
-#include "engine/PreferenceStore.h"
-#include "engine/UICanvas.h"
-#include "engine/UIRect.h"
-#include "engine/UIText.h"
-#include "engine/World.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+#include "engine/loop/World.h"
 
 using namespace engine;
 

@@ -12,10 +12,10 @@
 #include "Scripts/app/MirrorView.h"
 #include "Scripts/app/MirrorViewRuntime.h"
 #include "TestSupport.h"
-#include "engine/Camera.h"
-#include "engine/PreferenceStore.h"
-#include "engine/RenderSettings.h"
-#include "engine/World.h"
+#include "engine/rendering/Camera.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/rendering/RenderSettings.h"
+#include "engine/loop/World.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/app/PlayerData.h"
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
+#include "engine/content/JsonRecord.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/app/FontFallbackMappingInitializer.h"
-#include "Scripts/app/FontFallbackUtility.h"
+#include "Scripts/Generated/FontFallbackMappingInitializer.h"
+#include "packages/localization/FontFallbackUtility.h"
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/GraphicsQuality.h"
 #include "Scripts/app/LanguageSelector.h"
@@ -15,12 +15,12 @@
 #include "Scripts/app/main_menu_controller.h"
 #include "Scripts/services/RatingPromptManager.h"
 #include "TestSupport.h"
-#include "engine/FileSystem.h"
-#include "engine/Localization.h"
-#include "engine/PreferenceStore.h"
-#include "engine/RenderSettings.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/content/FileSystem.h"
+#include "engine/localization/Localization.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/rendering/RenderSettings.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Time.h"
 
 using namespace engine;
 
@@ -38,7 +38,7 @@ protected:
     void TearDown() override {
         rt.reset();
         GameProgressHandler::ResetStatics();
-        FontFallbackUtility::ResetStatics();
+        zorv::FontFallbackUtility::ResetStatics();
         GraphicsQuality::ResetStatics();
         PreferenceStore::ResetForTests();
     }
@@ -502,7 +502,7 @@ TEST_F(LocalizationKeysTest, TableMatchesTheShippedStrings) {
     EXPECT_EQ(LocalizationKeys::KeyCount, 310);
     EXPECT_EQ(Localization::KeysOf(table).size(), static_cast<size_t>(LocalizationKeys::KeyCount));
     EXPECT_EQ(Localization::TableGuid(table), LocalizationKeys::StringtableforlocalizationTable);
-    const std::pair<const char*, LocalizationEntry> named[] = {
+    const std::pair<const char*, zorv::LocalizationEntry> named[] = {
         {"level", LocalizationKeys::level},     {"auto", LocalizationKeys::auto_},
         {"continue", LocalizationKeys::continue_}, {"Ok", LocalizationKeys::Ok},
         {"itemDescription", LocalizationKeys::itemDescription}, {"yougainedxp", LocalizationKeys::yougainedxp}};
@@ -534,8 +534,8 @@ protected:
 TEST_F(FontFallbackTest, SwapSequence) {
     UseFonts({"A", "B", R});
     FontFallbackMappingInitializer::Register();
-    EXPECT_EQ(FontFallbackUtility::fallbackSwapIndex(), 1);
-    EXPECT_EQ(FontFallbackUtility::localeIdToFont().size(), 4u);
+    EXPECT_EQ(zorv::FontFallbackUtility::fallbackSwapIndex(), 1);
+    EXPECT_EQ(zorv::FontFallbackUtility::localeIdToFont().size(), 4u);
     EXPECT_EQ(Fonts(), (std::vector<std::string>{"A", "B", R})) << "English needs no font";
 
     struct Step {
@@ -549,18 +549,18 @@ TEST_F(FontFallbackTest, SwapSequence) {
                           {{"Japanese", "ja"}, {"A", R, "B"}}};  // its font is not in the list
     for (const Step& s : steps) {
         SCOPED_TRACE(s.locale.code);
-        FontFallbackUtility::LocalizationSettingsOnSelectedLocaleChanged(s.locale);
+        zorv::FontFallbackUtility::LocalizationSettingsOnSelectedLocaleChanged(s.locale);
         EXPECT_EQ(Fonts(), s.after);
     }
 }
 
 TEST_F(FontFallbackTest, FollowsTheSelectedLocaleAndSubscribesOnce) {
     UseFonts({"A", "B", "HU font"});
-    FontFallbackUtility::RegisterFallbackSwapIndex(1);
-    FontFallbackUtility::RegisterLocaleFont("hu", "HU font");
+    zorv::FontFallbackUtility::RegisterFallbackSwapIndex(1);
+    zorv::FontFallbackUtility::RegisterLocaleFont("hu", "HU font");
     size_t before = Localization::selectedLocaleChanged().size();
-    FontFallbackUtility::Initialize();
-    FontFallbackUtility::Initialize();
+    zorv::FontFallbackUtility::Initialize();
+    zorv::FontFallbackUtility::Initialize();
     EXPECT_EQ(Localization::selectedLocaleChanged().size(), before + 1);
     Localization::SetSelectedLocale(std::string("hu"));
     EXPECT_EQ(Fonts(), (std::vector<std::string>{"A", "HU font", "B"}));
@@ -573,20 +573,20 @@ TEST_F(FontFallbackTest, ShortListOrSwitchedOffChangesNothing) {
     };
     const Case cases[] = {{{R}, 1}, {{}, 1}, {{"A", "B", R}, -1}};
     for (const Case& c : cases) {
-        FontFallbackUtility::ResetStatics();
+        zorv::FontFallbackUtility::ResetStatics();
         UseFonts(c.fonts);
-        FontFallbackUtility::RegisterFallbackSwapIndex(c.swapIndex);
-        FontFallbackUtility::RegisterLocaleFont("ru", R);
-        FontFallbackUtility::Initialize();
-        FontFallbackUtility::LocalizationSettingsOnSelectedLocaleChanged(Locale{"Russian", "ru"});
+        zorv::FontFallbackUtility::RegisterFallbackSwapIndex(c.swapIndex);
+        zorv::FontFallbackUtility::RegisterLocaleFont("ru", R);
+        zorv::FontFallbackUtility::Initialize();
+        zorv::FontFallbackUtility::LocalizationSettingsOnSelectedLocaleChanged(Locale{"Russian", "ru"});
         EXPECT_EQ(Fonts(), c.fonts);
     }
 }
 
 TEST_F(FontFallbackTest, RegisteredOnTheAfterFirstSceneHook) {
     rt->Boot(0);
-    EXPECT_TRUE(FontFallbackUtility::initialized());
-    EXPECT_EQ(FontFallbackUtility::fallbackSwapIndex(), 1);
+    EXPECT_TRUE(zorv::FontFallbackUtility::initialized());
+    EXPECT_EQ(zorv::FontFallbackUtility::fallbackSwapIndex(), 1);
 }
 
 }  // namespace

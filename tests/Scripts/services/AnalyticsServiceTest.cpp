@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/services/AdMediationService.h"
+#include "packages/ads/AdMediationService.h"
 #include "Scripts/services/AnalyticsService.h"
 #include "Scripts/services/StartupServicesModule.h"
 #include "TestSupport.h"
-#include "engine/AdsService.h"
-#include "engine/AnalyticsService.h"
-#include "engine/Application.h"
-#include "engine/ServicesModule.h"
-#include "engine/ServicesSettings.h"
+#include "engine/sdk/Ads.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/core/Application.h"
+#include "engine/sdk/ServicesModule.h"
+#include "engine/sdk/ServicesSettings.h"
 
 using namespace engine;
 
@@ -118,7 +118,7 @@ TEST_F(AnalyticsServiceTest, AdTypeByFormatText) {
 
 TEST_F(AnalyticsServiceTest, AFailedSendIsSwallowedAndTheAdLogStillRuns) {
     AnalyticsService::Initialize();
-    AdMediationService* ads = AdMediationService::Instance();
+    zorv::AdMediationService* ads = zorv::AdMediationService::Instance();
     ads->AppKey.AndroidAppKey = "k";
     ads->StartInitialization();  // subscribes the service's impression log after analytics
     S().sendFails = true;

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "Scripts/app/GameProgressHandler.h"
-#include "Scripts/services/AdMediationService.h"
+#include "packages/ads/AdMediationService.h"
 #include "Scripts/services/RatingPromptManager.h"
 #include "Scripts/services/StartupServicesModule.h"
 #include "TestSupport.h"
-#include "engine/Application.h"
-#include "engine/ServicesModule.h"
-#include "engine/ServicesSettings.h"
-#include "engine/World.h"
+#include "engine/core/Application.h"
+#include "engine/sdk/ServicesModule.h"
+#include "engine/sdk/ServicesSettings.h"
+#include "engine/loop/World.h"
 
 using namespace engine;
 
@@ -58,12 +58,12 @@ TEST_F(RatingPromptManagerTest, BootCreatesOnePersistentManager) {
 }
 
 TEST_F(RatingPromptManagerTest, StartUpHooksRunAroundTheFirstScene) {
-    EXPECT_EQ(AdMediationService::mainThreadId(), services::CurrentThreadId());
+    EXPECT_EQ(zorv::AdMediationService::mainThreadId(), services::CurrentThreadId());
     EXPECT_NE(RatingPromptManager::instance(), nullptr);
 
     // The hooks belong to the boot: a runtime that has not booted has neither.
     rt = test::MakeRuntime(test::FixtureContent(), RegisterStartupServices);
-    EXPECT_EQ(AdMediationService::mainThreadId(), -1);
+    EXPECT_EQ(zorv::AdMediationService::mainThreadId(), -1);
     EXPECT_EQ(RatingPromptManager::instance(), nullptr);
     rt->Boot(0);
     EXPECT_EQ(ManagerObjects(), 1);

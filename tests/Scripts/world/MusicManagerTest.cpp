@@ -9,10 +9,10 @@
 #include "Scripts/world/MusicManager.h"
 #include "Scripts/world/MusicModule.h"
 #include "TestSupport.h"
-#include "engine/Audio.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/loop/World.h"
 
 using namespace engine;
 using State = MusicManager::MusicState;

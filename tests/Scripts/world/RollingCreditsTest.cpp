@@ -8,12 +8,12 @@
 #include "Scripts/world/MusicModule.h"
 #include "Scripts/world/RollingCredits.h"
 #include "TestSupport.h"
-#include "engine/InputState.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "engine/UICanvas.h"
-#include "engine/UIRect.h"
-#include "engine/World.h"
+#include "engine/input/InputState.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UICanvas.h"
+#include "engine/ui/UIRect.h"
+#include "engine/loop/World.h"
 
 using namespace engine;
 using State = MusicManager::MusicState;

@@ -1,7 +1,0 @@
-#pragma once
-#include "engine/Runtime.h"
-
-namespace engine {
-// Registers the input facility: the per-frame input system and the "inputactions" resource kind.
-void RegisterInput(Runtime& runtime);
-}  // namespace engine

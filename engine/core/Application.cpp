@@ -1,0 +1,42 @@
+#include "engine/core/Application.h"
+
+#include "engine/content/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Runtime.h"
+
+namespace engine {
+namespace {
+struct AppState {
+    std::string identifier = "com.talvor.kavri";
+    NetworkReachability reach = NetworkReachability::NotReachable;
+    bool neverSleep = false;
+    std::string lastUrl;
+    std::string region = "US";
+};
+AppState& S() {
+    static AppState s;
+    return s;
+}
+}  // namespace
+
+void Application::Quit() {
+    if (Runtime* rt = Runtime::currentOrNull()) rt->RequestQuit();
+}
+bool Application::isFocused() { return true; }
+std::string Application::persistentDataPath() { return Files().persistentDataPath(); }
+std::string Application::identifier() { return S().identifier; }
+void Application::setIdentifier(std::string id) { S().identifier = std::move(id); }
+NetworkReachability Application::internetReachability() { return S().reach; }
+void Application::setInternetReachability(NetworkReachability r) { S().reach = r; }
+bool Application::screenNeverSleeps() { return S().neverSleep; }
+void Application::setScreenNeverSleeps(bool on) { S().neverSleep = on; }
+std::string Application::systemRegion() { return S().region; }
+void Application::setSystemRegion(std::string region) { S().region = std::move(region); }
+void Application::OpenURL(const std::string& url) {
+    S().lastUrl = url;
+    Log::Info("Open URL: " + url);
+}
+const std::string& Application::lastOpenedURL() { return S().lastUrl; }
+void Application::ResetForTests() { S() = AppState{}; }
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+#pragma once
+// The runtime owns every live object and runs the frame loop on a virtual clock.
+//
+// One frame, in order:
+//  1. input is sampled, clocks advance (unscaled dt capped at maxFrameTime; scaled = unscaled x time scale)
+//  2. pending first-frame steps
+//  3. physics phase: whole fixed steps in the accumulated scaled time (none at time scale 0, at most
+//     maxPhysicsSteps); each step: physics steps of behaviours, systems' simulation and contacts, fixed waits
+//  4. pending first-frame steps again, then per-frame steps in creation order
+//  5. routines resume (next-frame, time and condition waits), then task continuations posted to the main loop
+//  6. animation   7. late per-frame steps   8. render pass (visibility)   9. end-of-frame waits
+// 10. deferred destruction   11. a pending scene load is applied; frame counter + 1
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/loop/Routine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Behaviour;
+class Runtime;
+namespace detail {
+struct RoutineState;
+}
+
+// A facility of the runtime (physics, animation, rendering, input, ...). Systems are created on first use
+// and called at their points of the frame.
+class RuntimeSystem {
+public:
+    virtual ~RuntimeSystem() = default;
+    virtual void OnFrameStart() {}              // before the clocks advance: input sampling
+    virtual void OnPhysicsStep(float /*step*/) {}
+    virtual void OnAnimate(float /*dt*/) {}
+    virtual void OnRender() {}
+    virtual void OnSceneUnloaded() {}
+    virtual void OnObjectDestroyed(Object&) {}  // a component or object is about to be freed
+};
+
+enum class StartupPhase { SubsystemRegistration, BeforeSceneLoad, AfterSceneLoad };
+
+struct StartupHook {
+    StartupPhase phase;
+    int order = 0;
+    std::string name;
+    std::function<void()> run;
+};
+
+struct SceneInfo {
+    int buildIndex = -1;
+    std::string name;
+    int handle = 0;
+    bool isValid() const { return buildIndex >= 0; }
+};
+
+class Runtime {
+public:
+    struct Options {
+        std::string contentDir = "content";
+        float fixedStep = 0.02f;
+        float maxFrameTime = 1.f / 3.f;
+        int maxPhysicsSteps = 8;
+        // Game modules: each registers its types and start-up hooks on the new runtime.
+        std::vector<std::function<void(Runtime&)>> modules;
+    };
+
+    explicit Runtime(Options options);
+    Runtime() : Runtime(Options()) {}
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+
+    static Runtime& current();
+    static Runtime* currentOrNull();
+
+    const Options& options() const { return options_; }
+
+    // ---- start-up and the loop ----
+    void AddStartupHook(StartupHook hook);
+    // Runs the start-up phases around the load of the first scene.
+    void Boot(int firstScene = 0);
+    void Frame(float dt);
+    void RunFrames(int frames, float dt);
+    // Steps frames of dt until the real clock has advanced by seconds (or the game quit).
+    void RunSeconds(double seconds, float dt);
+    // The app going to the background and back: focus(false) then pause(true); pause(false) then focus(true).
+    void SetFocus(bool focused);
+    void SetPaused(bool paused);
+    // Quits as a player would: quit steps and event, then every object is torn down.
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+    bool hasQuit() const { return quit_; }
+    int contentErrors() const { return contentErrors_; }
+    void ReportContentError(const std::string& line);
+
+    // ---- clocks ----
+    struct Clocks {
+        double time = 0, unscaledTime = 0, realTime = 0, fixedTime = 0, levelLoadTime = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0;
+        float timeScale = 1, fixedStep = 0.02f, maxFrameTime = 1.f / 3.f;
+        bool inFixedStep = false;
+        bool inFrame = false;  // between frames, "next frame" is the one about to run
+        long frameCount = 0;
+        double physicsAccumulator = 0;
+    };
+    Clocks& clocks() { return clocks_; }
+
+    // ---- objects ----
+    SceneObject* CreateObject(std::string name, bool active = true);
+    SceneObject* CreateTemplateRoot(std::string name);  // an object outside every scene, never stepped
+    void Destroy(Object* obj, float delay = 0);
+    void DestroyImmediate(Object* obj);
+    // activate false leaves the copy's steps to the caller (scene loading activates all roots together).
+    SceneObject* Instantiate(const SceneObject& source, const Vector3* pos, const Quaternion* rot, Transform* parent,
+                             bool keepWorld, bool activate = true);
+    void DontDestroyOnLoad(SceneObject& obj);
+    const std::vector<std::unique_ptr<SceneObject>>& allObjects() const { return objects_; }
+    // Roots of the loaded scenes and the persistent set, in creation order.
+    std::vector<SceneObject*> RootObjects(bool includeInactive = true) const;
+
+    // ---- scenes ----
+    void LoadScene(int buildIndex, bool additive = false);
+    void LoadScene(const std::string& name, bool additive = false);
+    void LoadSceneAsync(int buildIndex, bool additive = false);
+    SceneInfo activeScene() const { return activeScene_; }
+    int sceneCountInBuild() const { return static_cast<int>(buildTable_.size()); }
+    SceneInfo sceneByBuildIndex(int index) const;
+    Event<SceneInfo, bool /*additive*/> sceneLoaded;
+    Event<SceneInfo, SceneInfo> activeSceneChanged;
+
+    // ---- application events ----
+    Event<bool> focusChanged;
+    Event<bool> pauseChanged;
+    Event<> quitting;
+
+    // ---- routines and the main loop ----
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(RoutineHandle h);
+    void StopAllRoutines(const Behaviour& owner);
+    bool RoutineRunning(uint64_t id) const;
+    void Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+    struct Timer {
+        int clock;  // 0 scaled, 1 unscaled, 2 real
+        double due;
+        std::function<void()> fire;
+    };
+    void AddTimer(Timer t) { timers_.push_back(std::move(t)); }
+
+    // ---- systems ----
+    template <class S>
+    S& system() {
+        auto it = systemIndex_.find(typeid(S));
+        if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+        systems_.push_back(std::make_unique<S>());
+        systemIndex_[typeid(S)] = systems_.size() - 1;
+        return static_cast<S&>(*systems_.back());
+    }
+    template <class S>
+    S* findSystem() {
+        auto it = systemIndex_.find(typeid(S));
+        return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+    }
+
+    // Internal steps, used by SceneObject and Behaviour.
+    void onActivated(SceneObject& obj);
+    void onComponentActivated(SceneObject& obj, Component& c);
+    void onDeactivated(SceneObject& obj);
+    void onBehaviourEnabled(Behaviour& b);
+    void onBehaviourDisabled(Behaviour& b);
+    void registerObject(std::unique_ptr<SceneObject> obj);
+    uint64_t nextSerial() { return ++serial_; }
+    void resumeRoutine(detail::RoutineState& s);
+    void linkNested(uint64_t child, uint64_t parent);
+
+private:
+    friend struct RuntimeAccess;
+    void runStartupPhase(StartupPhase phase);
+    void runPendingStarts();
+    void physicsPhase();
+    void resumeRoutines(bool endOfFrame, bool fixedStep);
+    void drainPosted();
+    void processDestroys();
+    void applySceneLoad();
+    void loadSceneNow(int buildIndex, bool additive);
+    void destroyNow(SceneObject& obj);
+    void destroyComponentNow(Component& c);
+    void freeDestroyed();
+    void scanBuildTable();
+    void finishRoutine(detail::RoutineState& s);
+
+    Options options_;
+    Clocks clocks_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // creation order of their first activation; null when gone
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    std::vector<Ref<Object>> pendingDestroys_;
+    std::vector<StartupHook> hooks_;
+    std::vector<std::unique_ptr<RuntimeSystem>> systems_;
+    std::unordered_map<std::type_index, size_t> systemIndex_;
+    std::vector<std::function<void()>> posted_;
+    // Torn-down components and objects whose handles already read none; freed at the end of the frame so
+    // that a step that destroyed its own caller never runs on freed memory.
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    bool freePending_ = false;
+    std::vector<Timer> timers_;
+
+    // routines
+    std::vector<std::unique_ptr<detail::RoutineState>> routines_;
+    std::unordered_map<uint64_t, detail::RoutineState*> routineById_;
+    uint64_t nextRoutineId_ = 0;
+
+    struct BuildEntry {
+        std::string name;
+        std::string file;
+    };
+    std::map<int, BuildEntry> buildTable_;
+    SceneInfo activeScene_;
+    int nextSceneHandle_ = 0;
+    struct PendingLoad {
+        int buildIndex;
+        bool additive;
+        long notBeforeFrame;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+
+    uint64_t serial_ = 0;
+    bool quitRequested_ = false;
+    bool quit_ = false;
+    bool booted_ = false;
+    bool paused_ = false;
+    bool focused_ = true;
+    bool tearingDown_ = false;
+    int contentErrors_ = 0;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,293 @@
+#pragma once
+// The physics world of a runtime and the static query calls game code uses.
+//
+// Each physics step, in order: bodies integrate (semi-implicit Euler; kinematic bodies only follow
+// MovePosition/MoveRotation or their transform), solid contacts are pushed apart, then trigger and collision
+// steps run (enter on the first step of a contact, stay on every later step while it lasts, exit on the
+// first step without it). Everything runs in collider and body creation order, so runs repeat exactly.
+//
+// Contacts need at least one rigid body in the pair, layers that collide, enabled colliders on active
+// objects, and bodies that detect collisions. A solid (non-trigger) pair also needs a non-kinematic body.
+// Steps go to every Behaviour of the collider's object and, when different, of its body's object, disabled
+// behaviours included. A contact that ends because a collider is disabled, deactivated or destroyed still
+// raises its exit, so whoever keeps a list of what is inside hears about it.
+#include <concepts>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/loop/Runtime.h"
+
+namespace engine {
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction{0, 0, 1};
+    Ray() = default;
+    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d.normalized()) {}
+    // Any other ray-like value (a camera's pointer ray, say) converts, so it can go straight into a query.
+    template <class R>
+        requires(!std::is_same_v<R, Ray> && requires(const R& r) {
+            { r.origin } -> std::convertible_to<Vector3>;
+            { r.direction } -> std::convertible_to<Vector3>;
+        })
+    Ray(const R& r) : Ray(r.origin, r.direction) {}  // NOLINT: implicit on purpose
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// Whether a query sees trigger colliders; UseGlobal follows queriesHitTriggers.
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+
+// A query result, for use in the same frame (the collider pointer is not kept alive).
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;
+    Rigidbody* rigidbody() const;
+    // The body's transform when the collider has one, else the collider's own.
+    Transform* transform() const;
+    SceneObject* sceneObject() const;
+};
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+// One application of an explosion force, kept so tests can see what was pushed and how hard.
+struct ExplosionRecord {
+    Ref<Rigidbody> body;
+    Vector3 center;
+    Vector3 point;  // where it was applied: the body's nearest collider point
+    Vector3 force;  // direction times fallen-off magnitude, before the mode's mass division
+    float distance = 0;
+    ForceMode mode = ForceMode::Force;
+};
+
+struct LayerPair {
+    int a = 0;
+    int b = 0;
+    static void Describe(TypeTable<LayerPair>& t) { t.Field("a", &LayerPair::a).Field("b", &LayerPair::b); }
+};
+
+// Scene data for the world: put one on an object of a scene; when it wakes it replaces the gravity, the
+// trigger switch and the whole layer matrix (layers not listed collide).
+class PhysicsSettings : public Component {
+public:
+    static constexpr const char* TypeName = "PhysicsSettings";
+    Vector3 gravity{0, -9.81f, 0};
+    Vector2 gravity2D{0, -9.81f};
+    bool queriesHitTriggers = true;
+    std::vector<LayerPair> ignoreLayerCollisions;    // pairs of layers that never touch
+    std::vector<LayerPair> ignoreLayerCollisions2D;
+    void Awake() override;
+    static void Describe(TypeTable<PhysicsSettings>& t);
+};
+
+class PhysicsWorld : public RuntimeSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void OnPhysicsStep(float step) override { Simulate(step); }
+    void OnObjectDestroyed(Object& obj) override;
+    // One step by hand (tests, benchmarks); the frame loop steps through OnPhysicsStep.
+    void Simulate(float step);
+    long stepCount() const { return steps_; }
+
+    // ---- settings ----
+    Vector3 gravity{0, -9.81f, 0};
+    Vector2 gravity2D{0, -9.81f};
+    // Queries that do not say how to treat triggers hit them, as the engine does by default; the other
+    // reading (ignored unless asked for) is defensible too, so it is this one switch for the whole world.
+    bool queriesHitTriggers = true;
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    void IgnoreLayerCollision2D(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision2D(int a, int b) const;
+    // Every layer collides with every layer again (3D and 2D).
+    void ResetLayerCollisions();
+    // The run's shared material of that name, made on first request.
+    PhysicsMaterial* SharedMaterial(const std::string& name);
+
+    // ---- queries: directions need not be unit length; a zero direction finds nothing ----
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers);
+    void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers, std::vector<RaycastHit>& out);
+    int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                        float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    // Colliders the sphere already touches at the origin are not hit.
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
+                    float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    // Fill at most results.size() entries, allocate nothing, return the count.
+    int OverlapSphere(const Vector3& position, float radius, std::span<Collider*> results, int layerMask,
+                      QueryTriggerInteraction triggers);
+    int OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
+                   std::span<Collider*> results, int layerMask, QueryTriggerInteraction triggers);
+    void OverlapSphereAll(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction triggers,
+                          std::vector<Collider*>& out);
+    void OverlapBoxAll(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation, int layerMask,
+                       QueryTriggerInteraction triggers, std::vector<Collider*>& out);
+    bool CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction triggers);
+
+    // ---- contacts ----
+    bool InContact(const Collider& a, const Collider& b) const;
+    int contactCount() const { return static_cast<int>(contacts_.size()); }
+    // Delivers a contact step to self's side only (its object and its body's object), without simulating:
+    // lets tests drive contact code directly.
+    void SendTrigger(ContactPhase phase, Collider& self, Collider& other);
+    void SendCollision(ContactPhase phase, Collider& self, const Collision& collision);
+
+    // The most recent explosion pushes (oldest dropped past a few hundred).
+    const std::vector<ExplosionRecord>& explosions() const { return explosions_; }
+    void ClearExplosions() { explosions_.clear(); }
+    void RecordExplosion(ExplosionRecord record);
+
+    // ---- membership: colliders and bodies join when they wake and leave when destroyed ----
+    void Add(Collider& c);
+    void Add(Rigidbody& b);
+    void Add(Rigidbody2D& b);
+    void Remove(Collider& c);
+    void Remove(Rigidbody& b);
+    void Remove(Rigidbody2D& b);
+
+private:
+    struct ContactState {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        long lastStep = 0;
+    };
+    // A contact step waiting to be delivered; normal and velocity are seen from a (normal points a -> b).
+    struct PendingEvent {
+        Ref<Collider> a, b;
+        ContactPhase phase = ContactPhase::Enter;
+        bool trigger = false;
+        Vector3 point, normal, relativeVelocity, impulse;
+        float separation = 0;
+    };
+    // Per-step view of one collider.
+    struct Live {
+        Collider* collider = nullptr;
+        Rigidbody* body = nullptr;  // attached body, none when static
+        ColliderShape shape;
+        Bounds bounds;
+        bool trigger = false;
+        bool dynamic = false;  // attached to a non-kinematic body
+        int layer = 0;
+    };
+    struct Pair {
+        int a = 0, b = 0;  // indices into live_, a < b
+        bool trigger = false;
+        bool touching = false;
+        Vector3 point, normal, relativeVelocity, impulse;
+        float separation = 0;
+    };
+    struct Motion {
+        Rigidbody* body = nullptr;
+        int depth = 0;
+        Vector3 position;
+        Quaternion rotation;
+        bool move = false, turn = false;
+    };
+
+    void compact();
+    void integrate(float step);
+    void gatherColliders();
+    void findPairs();
+    void resolve();
+    void updateContacts();
+    void deliver(const PendingEvent& e);
+    void deliverTrigger(ContactPhase phase, Collider& self, Collider& other);
+    void deliverCollision(ContactPhase phase, Collider& self, const Collision& collision);
+    // Calls visit(collider) for each accepted collider that overlaps the shape; visit returns false to stop.
+    template <class Visit>
+    void forEachOverlap(const ColliderShape& q, int layerMask, QueryTriggerInteraction triggers, Visit&& visit);
+    bool queryAccepts(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
+    bool layersCollide(int a, int b) const;
+    void dropContactsOf(Collider& c);
+
+    std::vector<Collider*> colliders_;  // creation order; null once destroyed (until compacted)
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody2D*> bodies2D_;
+    bool dirty_ = false;
+    uint32_t ignore_[32] = {};
+    uint32_t ignore2D_[32] = {};
+    std::map<std::string, std::unique_ptr<PhysicsMaterial>> materials_;
+    std::vector<ExplosionRecord> explosions_;
+    long steps_ = 0;
+    bool stepping_ = false;
+
+    // Per-step scratch, kept so steps do not allocate once warmed up.
+    std::vector<Live> live_;
+    std::vector<Pair> pairs_;
+    std::vector<Motion> motions_;
+    std::vector<PendingEvent> events_;
+    std::map<uint64_t, ContactState> contacts_;
+};
+
+// The current runtime's world, with the engine's default arguments.
+class Physics {
+public:
+    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+    static constexpr int AllLayers = ~0;
+    using QTI = QueryTriggerInteraction;
+
+    static PhysicsWorld& world();
+    static Vector3 gravity();
+    static void setGravity(const Vector3& g);
+    static bool queriesHitTriggers();
+    static void setQueriesHitTriggers(bool on);
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = math::Infinity,
+                        int layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = math::Infinity, int layerMask = DefaultRaycastLayers,
+                        QTI triggers = QTI::UseGlobal);
+    static bool Raycast(const Ray& ray, float maxDistance = math::Infinity, int layerMask = DefaultRaycastLayers,
+                        QTI triggers = QTI::UseGlobal);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = math::Infinity,
+                        int layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+    // Every hit along the ray, in no particular order.
+    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                              float maxDistance = math::Infinity,
+                                              int layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = math::Infinity,
+                                              int layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+    static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance = math::Infinity,
+                               int layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance = math::Infinity, int layerMask = DefaultRaycastLayers,
+                           QTI triggers = QTI::UseGlobal);
+    static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = math::Infinity,
+                           int layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
+    static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultRaycastLayers,
+                            QTI triggers = QTI::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
+                                                QTI triggers = QTI::UseGlobal);
+    static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
+                                     int layerMask = AllLayers, QTI triggers = QTI::UseGlobal);
+    static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                             const Quaternion& rotation = Quaternion::identity(),
+                                             int layerMask = AllLayers, QTI triggers = QTI::UseGlobal);
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+                                  const Quaternion& rotation = Quaternion::identity(), int layerMask = AllLayers,
+                                  QTI triggers = QTI::UseGlobal);
+};
+
+class Physics2D {
+public:
+    static Vector2 gravity();
+    static void setGravity(const Vector2& g);
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+};
+
+}  // namespace engine
