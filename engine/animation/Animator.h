@@ -19,6 +19,10 @@
 //  5. state behaviours: enter when a state begins (a cross-fade's target at its start), exit when it is
 //     left (a cross-fade's source at its end), update on every later evaluation while it plays.
 //
+// Where the code is: AnimatorController.cpp (clips, controllers, override sets, event dispatch),
+// Animator.cpp (binding, parameters, layers, states), AnimatorEvaluation.cpp (the steps above),
+// AnimatorContentReader.cpp (the content below), Animation.cpp (legacy clips), AnimationSystem.cpp (the pass).
+//
 // ---- Content ----------------------------------------------------------------------------------------
 // A clip, content/Resources/Clips/<name>.json:
 //   {"clip": {"length": 1.0,                  seconds, > 0 (default 1)
@@ -386,7 +390,23 @@ private:
     bool ensureBound() const;
     void bind(bool keepState) const;
     const AnimatorController* base() const;
+    // One layer's evaluation, in the order of the header comment.
+    struct Entered {  // states that began in this evaluation: they get no update call
+        bool current = false;
+        bool next = false;
+    };
+    struct LayerStep {  // the window the playing state moved through
+        int current = -1;
+        double from = 0, to = 0;
+        bool inclusive = false;
+        int next = -1;
+    };
     bool evaluateLayer(int li, float dt);
+    bool applyPending(int li, Entered& entered);
+    bool advanceLayer(int li, float dt, LayerStep& step);
+    bool finishCrossFade(int li, float dt, Entered& entered);
+    const AnimatorTransition* findTransition(int li, const LayerStep& step) const;
+    bool startTransition(int li, const LayerStep& step, Entered& entered);
     int paramIndex(std::string_view name, AnimatorParameterType type, const char* op) const;
     int paramIndex(int id, AnimatorParameterType type, const char* op) const;
     std::string paramName(int id) const;

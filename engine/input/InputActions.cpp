@@ -327,6 +327,181 @@ void Guard(const std::function<void()>& fn) {
 }  // namespace
 
 // ---------------- definition ----------------
+namespace {
+
+// A composite binding: its kind and parameters, then one path per part the kind has.
+void ReadCompositeParts(const Json& bj, InputBindingDef& bd, LoadContext& ctx, const std::string& bat) {
+    std::vector<Call> calls;
+    std::string err;
+    LoadContext c = ctx;
+    c.key = bat + ".composite";
+    if (!ParseCalls(bd.composite, calls, err)) c.Fail(err);
+    if (calls.size() != 1) c.Fail("expected one composite");
+    const std::string& kind = calls[0].name;
+    std::vector<std::string> partNames;
+    if (kind == "1DAxis" || kind == "Axis") partNames = {"negative", "positive"};
+    else if (kind == "2DVector" || kind == "Dpad") partNames = {"up", "down", "left", "right"};
+    else c.Fail("unknown composite '" + kind + "' (expected 1DAxis or 2DVector)");
+    for (auto& [k, val] : calls[0].params) {
+        float f = 0;
+        if ((k != "whichSideWins" && k != "minValue" && k != "maxValue" && k != "mode") ||
+            !ParseNumber(val, f))
+            c.Fail("bad composite parameter '" + k + "=" + val + "'");
+    }
+    if (!bd.path.empty()) {
+        c.key = bat + ".path";
+        c.Fail("a composite binding takes its controls from \"parts\", not \"path\"");
+    }
+    c.key = bat + ".parts";
+    if (!bj.contains("parts") || !bj["parts"].is_object()) c.Fail("expected an object of part paths");
+    for (auto it = bj["parts"].begin(); it != bj["parts"].end(); ++it) {
+        bool known = false;
+        for (auto& p : partNames) known |= p == it.key();
+        LoadContext pc = ctx;
+        pc.key = bat + ".parts." + it.key();
+        if (!known) pc.Fail("not a part of " + kind);
+        std::string path;
+        FieldCodec<std::string>::read(it.value(), path, pc);
+        ValidatePath(path, ctx, pc.key);
+        bd.parts.emplace_back(it.key(), path);
+    }
+}
+
+InputBindingDef ReadBinding(const Json& bj, LoadContext& ctx, const std::string& bat) {
+    if (!bj.is_object()) {
+        LoadContext c = ctx;
+        c.key = bat;
+        c.Fail("expected an object");
+    }
+    CheckKeys(bj, {"path", "interactions", "groups", "composite", "parts", "id"}, ctx, bat);
+    InputBindingDef bd;
+    bd.path = Str(bj, "path", ctx, bat, false);
+    bd.interactions = Str(bj, "interactions", ctx, bat, false);
+    bd.groups = Str(bj, "groups", ctx, bat, false);
+    bd.composite = Str(bj, "composite", ctx, bat, false);
+    ValidateInteractions(bd.interactions, ctx, bat + ".interactions");
+    if (bd.composite.empty()) {
+        if (bj.contains("parts")) {
+            LoadContext c = ctx;
+            c.key = bat + ".parts";
+            c.Fail("parts need a \"composite\"");
+        }
+        ValidatePath(bd.path, ctx, bat + ".path");
+    } else {
+        ReadCompositeParts(bj, bd, ctx, bat);
+    }
+    return bd;
+}
+
+InputActionDef ReadAction(const Json& aj, LoadContext& ctx, const std::string& aat) {
+    if (!aj.is_object()) {
+        LoadContext c = ctx;
+        c.key = aat;
+        c.Fail("expected an object");
+    }
+    CheckKeys(aj, {"name", "id", "type", "expectedControlType", "initialStateCheck", "interactions", "bindings"},
+              ctx, aat);
+    InputActionDef ad;
+    ad.name = Str(aj, "name", ctx, aat, true);
+    ad.id = Str(aj, "id", ctx, aat, false);
+    std::string type = Str(aj, "type", ctx, aat, false);
+    if (type.empty() || type == "value") ad.type = InputActionType::Value;
+    else if (type == "button") ad.type = InputActionType::Button;
+    else if (type == "passthrough") ad.type = InputActionType::PassThrough;
+    else {
+        LoadContext c = ctx;
+        c.key = aat + ".type";
+        c.Fail("unknown action type '" + type + "' (expected value, button or passthrough)");
+    }
+    ad.expectedControlType = Str(aj, "expectedControlType", ctx, aat, false);
+    if (aj.contains("initialStateCheck")) {
+        LoadContext c = ctx;
+        c.key = aat + ".initialStateCheck";
+        FieldCodec<bool>::read(aj["initialStateCheck"], ad.initialStateCheck, c);
+    }
+    ad.interactions = Str(aj, "interactions", ctx, aat, false);
+    ValidateInteractions(ad.interactions, ctx, aat + ".interactions");
+    const Json empty = Json::array();
+    const Json& binds = aj.contains("bindings") ? aj["bindings"] : empty;
+    if (!binds.is_array()) {
+        LoadContext c = ctx;
+        c.key = aat + ".bindings";
+        c.Fail("expected an array");
+    }
+    for (size_t b = 0; b < binds.size(); ++b)
+        ad.bindings.push_back(ReadBinding(binds[b], ctx, aat + ".bindings[" + std::to_string(b) + "]"));
+    return ad;
+}
+
+InputActionMapDef ReadMap(const Json& mj, const std::vector<InputActionMapDef>& earlier, LoadContext& ctx,
+                          const std::string& at) {
+    if (!mj.is_object()) {
+        LoadContext c = ctx;
+        c.key = at;
+        c.Fail("expected an object");
+    }
+    CheckKeys(mj, {"name", "id", "actions"}, ctx, at);
+    InputActionMapDef md;
+    md.name = Str(mj, "name", ctx, at, true);
+    md.id = Str(mj, "id", ctx, at, false);
+    for (auto& other : earlier)
+        if (other.name == md.name) {
+            LoadContext c = ctx;
+            c.key = at + ".name";
+            c.Fail("a map named '" + md.name + "' exists already");
+        }
+    const Json empty = Json::array();
+    const Json& acts = mj.contains("actions") ? mj["actions"] : empty;
+    if (!acts.is_array()) {
+        LoadContext c = ctx;
+        c.key = at + ".actions";
+        c.Fail("expected an array");
+    }
+    for (size_t a = 0; a < acts.size(); ++a)
+        md.actions.push_back(ReadAction(acts[a], ctx, at + ".actions[" + std::to_string(a) + "]"));
+    return md;
+}
+
+InputControlSchemeDef ReadControlScheme(const Json& sj, LoadContext& ctx, const std::string& at) {
+    if (!sj.is_object()) {
+        LoadContext c = ctx;
+        c.key = at;
+        c.Fail("expected an object");
+    }
+    CheckKeys(sj, {"name", "bindingGroup", "devices"}, ctx, at);
+    InputControlSchemeDef sd;
+    sd.name = Str(sj, "name", ctx, at, true);
+    sd.bindingGroup = Str(sj, "bindingGroup", ctx, at, false);
+    if (sj.contains("devices")) {
+        const Json& ds = sj["devices"];
+        if (!ds.is_array()) {
+            LoadContext c = ctx;
+            c.key = at + ".devices";
+            c.Fail("expected an array");
+        }
+        for (size_t d = 0; d < ds.size(); ++d) {
+            std::string dat = at + ".devices[" + std::to_string(d) + "]";
+            if (!ds[d].is_object()) {
+                LoadContext c = ctx;
+                c.key = dat;
+                c.Fail("expected an object");
+            }
+            CheckKeys(ds[d], {"path", "optional"}, ctx, dat);
+            InputControlSchemeDef::Device dev;
+            dev.path = Str(ds[d], "path", ctx, dat, true);
+            if (ds[d].contains("optional")) {
+                LoadContext c = ctx;
+                c.key = dat + ".optional";
+                FieldCodec<bool>::read(ds[d]["optional"], dev.optional, c);
+            }
+            sd.devices.push_back(dev);
+        }
+    }
+    return sd;
+}
+
+}  // namespace
+
 std::unique_ptr<InputActionDefinition> InputActionDefinition::Read(const Json& v, LoadContext& ctx) {
     if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
     auto def = std::make_unique<InputActionDefinition>();
@@ -343,131 +518,8 @@ std::unique_ptr<InputActionDefinition> InputActionDefinition::Read(const Json& v
         c.Fail("expected an array of maps");
     }
     const Json& maps = v["maps"];
-    for (size_t m = 0; m < maps.size(); ++m) {
-        std::string at = "maps[" + std::to_string(m) + "]";
-        const Json& mj = maps[m];
-        if (!mj.is_object()) {
-            LoadContext c = ctx;
-            c.key = at;
-            c.Fail("expected an object");
-        }
-        CheckKeys(mj, {"name", "id", "actions"}, ctx, at);
-        InputActionMapDef md;
-        md.name = Str(mj, "name", ctx, at, true);
-        md.id = Str(mj, "id", ctx, at, false);
-        for (auto& other : def->maps)
-            if (other.name == md.name) {
-                LoadContext c = ctx;
-                c.key = at + ".name";
-                c.Fail("a map named '" + md.name + "' exists already");
-            }
-        const Json empty = Json::array();
-        const Json& acts = mj.contains("actions") ? mj["actions"] : empty;
-        if (!acts.is_array()) {
-            LoadContext c = ctx;
-            c.key = at + ".actions";
-            c.Fail("expected an array");
-        }
-        for (size_t a = 0; a < acts.size(); ++a) {
-            std::string aat = at + ".actions[" + std::to_string(a) + "]";
-            const Json& aj = acts[a];
-            if (!aj.is_object()) {
-                LoadContext c = ctx;
-                c.key = aat;
-                c.Fail("expected an object");
-            }
-            CheckKeys(aj, {"name", "id", "type", "expectedControlType", "initialStateCheck", "interactions", "bindings"},
-                      ctx, aat);
-            InputActionDef ad;
-            ad.name = Str(aj, "name", ctx, aat, true);
-            ad.id = Str(aj, "id", ctx, aat, false);
-            std::string type = Str(aj, "type", ctx, aat, false);
-            if (type.empty() || type == "value") ad.type = InputActionType::Value;
-            else if (type == "button") ad.type = InputActionType::Button;
-            else if (type == "passthrough") ad.type = InputActionType::PassThrough;
-            else {
-                LoadContext c = ctx;
-                c.key = aat + ".type";
-                c.Fail("unknown action type '" + type + "' (expected value, button or passthrough)");
-            }
-            ad.expectedControlType = Str(aj, "expectedControlType", ctx, aat, false);
-            if (aj.contains("initialStateCheck")) {
-                LoadContext c = ctx;
-                c.key = aat + ".initialStateCheck";
-                FieldCodec<bool>::read(aj["initialStateCheck"], ad.initialStateCheck, c);
-            }
-            ad.interactions = Str(aj, "interactions", ctx, aat, false);
-            ValidateInteractions(ad.interactions, ctx, aat + ".interactions");
-            const Json& binds = aj.contains("bindings") ? aj["bindings"] : empty;
-            if (!binds.is_array()) {
-                LoadContext c = ctx;
-                c.key = aat + ".bindings";
-                c.Fail("expected an array");
-            }
-            for (size_t b = 0; b < binds.size(); ++b) {
-                std::string bat = aat + ".bindings[" + std::to_string(b) + "]";
-                const Json& bj = binds[b];
-                if (!bj.is_object()) {
-                    LoadContext c = ctx;
-                    c.key = bat;
-                    c.Fail("expected an object");
-                }
-                CheckKeys(bj, {"path", "interactions", "groups", "composite", "parts", "id"}, ctx, bat);
-                InputBindingDef bd;
-                bd.path = Str(bj, "path", ctx, bat, false);
-                bd.interactions = Str(bj, "interactions", ctx, bat, false);
-                bd.groups = Str(bj, "groups", ctx, bat, false);
-                bd.composite = Str(bj, "composite", ctx, bat, false);
-                ValidateInteractions(bd.interactions, ctx, bat + ".interactions");
-                if (bd.composite.empty()) {
-                    if (bj.contains("parts")) {
-                        LoadContext c = ctx;
-                        c.key = bat + ".parts";
-                        c.Fail("parts need a \"composite\"");
-                    }
-                    ValidatePath(bd.path, ctx, bat + ".path");
-                } else {
-                    std::vector<Call> calls;
-                    std::string err;
-                    LoadContext c = ctx;
-                    c.key = bat + ".composite";
-                    if (!ParseCalls(bd.composite, calls, err)) c.Fail(err);
-                    if (calls.size() != 1) c.Fail("expected one composite");
-                    const std::string& kind = calls[0].name;
-                    std::vector<std::string> partNames;
-                    if (kind == "1DAxis" || kind == "Axis") partNames = {"negative", "positive"};
-                    else if (kind == "2DVector" || kind == "Dpad") partNames = {"up", "down", "left", "right"};
-                    else c.Fail("unknown composite '" + kind + "' (expected 1DAxis or 2DVector)");
-                    for (auto& [k, val] : calls[0].params) {
-                        float f = 0;
-                        if ((k != "whichSideWins" && k != "minValue" && k != "maxValue" && k != "mode") ||
-                            !ParseNumber(val, f))
-                            c.Fail("bad composite parameter '" + k + "=" + val + "'");
-                    }
-                    if (!bd.path.empty()) {
-                        c.key = bat + ".path";
-                        c.Fail("a composite binding takes its controls from \"parts\", not \"path\"");
-                    }
-                    c.key = bat + ".parts";
-                    if (!bj.contains("parts") || !bj["parts"].is_object()) c.Fail("expected an object of part paths");
-                    for (auto it = bj["parts"].begin(); it != bj["parts"].end(); ++it) {
-                        bool known = false;
-                        for (auto& p : partNames) known |= p == it.key();
-                        LoadContext pc = ctx;
-                        pc.key = bat + ".parts." + it.key();
-                        if (!known) pc.Fail("not a part of " + kind);
-                        std::string path;
-                        FieldCodec<std::string>::read(it.value(), path, pc);
-                        ValidatePath(path, ctx, pc.key);
-                        bd.parts.emplace_back(it.key(), path);
-                    }
-                }
-                ad.bindings.push_back(std::move(bd));
-            }
-            md.actions.push_back(std::move(ad));
-        }
-        def->maps.push_back(std::move(md));
-    }
+    for (size_t m = 0; m < maps.size(); ++m)
+        def->maps.push_back(ReadMap(maps[m], def->maps, ctx, "maps[" + std::to_string(m) + "]"));
     if (v.contains("controlSchemes")) {
         const Json& cs = v["controlSchemes"];
         if (!cs.is_array()) {
@@ -475,44 +527,8 @@ std::unique_ptr<InputActionDefinition> InputActionDefinition::Read(const Json& v
             c.key = "controlSchemes";
             c.Fail("expected an array");
         }
-        for (size_t i = 0; i < cs.size(); ++i) {
-            std::string at = "controlSchemes[" + std::to_string(i) + "]";
-            if (!cs[i].is_object()) {
-                LoadContext c = ctx;
-                c.key = at;
-                c.Fail("expected an object");
-            }
-            CheckKeys(cs[i], {"name", "bindingGroup", "devices"}, ctx, at);
-            InputControlSchemeDef sd;
-            sd.name = Str(cs[i], "name", ctx, at, true);
-            sd.bindingGroup = Str(cs[i], "bindingGroup", ctx, at, false);
-            if (cs[i].contains("devices")) {
-                const Json& ds = cs[i]["devices"];
-                if (!ds.is_array()) {
-                    LoadContext c = ctx;
-                    c.key = at + ".devices";
-                    c.Fail("expected an array");
-                }
-                for (size_t d = 0; d < ds.size(); ++d) {
-                    std::string dat = at + ".devices[" + std::to_string(d) + "]";
-                    if (!ds[d].is_object()) {
-                        LoadContext c = ctx;
-                        c.key = dat;
-                        c.Fail("expected an object");
-                    }
-                    CheckKeys(ds[d], {"path", "optional"}, ctx, dat);
-                    InputControlSchemeDef::Device dev;
-                    dev.path = Str(ds[d], "path", ctx, dat, true);
-                    if (ds[d].contains("optional")) {
-                        LoadContext c = ctx;
-                        c.key = dat + ".optional";
-                        FieldCodec<bool>::read(ds[d]["optional"], dev.optional, c);
-                    }
-                    sd.devices.push_back(dev);
-                }
-            }
-            def->controlSchemes.push_back(std::move(sd));
-        }
+        for (size_t i = 0; i < cs.size(); ++i)
+            def->controlSchemes.push_back(ReadControlScheme(cs[i], ctx, "controlSchemes[" + std::to_string(i) + "]"));
     }
     return def;
 }

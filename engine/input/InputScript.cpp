@@ -85,9 +85,149 @@ InputEvent Make(K kind) {
     return e;
 }
 
-void ReadEvent(const Json& ej, const std::string& at, int order, std::vector<InputScript::Timed>& out) {
-    Obj(ej, at);
-    Keys(ej, at, {"t", "frame", "touch", "tap", "pointer", "mouse", "key", "gamepad", "gyro", "click"});
+// One reader per action: the events it stands for, in order.
+using Events = std::vector<InputEvent>;
+
+Events ReadTouch(const Json& v, const std::string& a) {
+    const Json& o = Obj(v, a);
+    Keys(o, a, {"id", "phase", "x", "y"});
+    std::string phase = String(o, "phase", a);
+    InputEvent e;
+    if (phase == "down") e.kind = K::TouchDown;
+    else if (phase == "move") e.kind = K::TouchMove;
+    else if (phase == "up") e.kind = K::TouchUp;
+    else if (phase == "cancel") e.kind = K::TouchCancel;
+    else Fail(a + ".phase", "unknown phase '" + phase + "' (expected down, move, up or cancel)");
+    e.id = Integer(o, "id", a, 0);
+    bool needsPos = e.kind == K::TouchDown || e.kind == K::TouchMove;
+    e.position = {Number(o, "x", a, needsPos), Number(o, "y", a, needsPos)};
+    return {e};
+}
+
+Events ReadTap(const Json& v, const std::string& a) {
+    const Json& o = Obj(v, a);
+    Keys(o, a, {"id", "x", "y"});
+    InputEvent down = Make(K::TouchDown);
+    down.id = Integer(o, "id", a, 0);
+    down.position = {Number(o, "x", a, true), Number(o, "y", a, true)};
+    InputEvent up = Make(K::TouchUp);
+    up.id = down.id;
+    return {down, up};
+}
+
+Events ReadPointer(const Json& v, const std::string& a) {
+    const Json& o = Obj(v, a);
+    Keys(o, a, {"x", "y"});
+    InputEvent e = Make(K::PointerMove);
+    e.position = {Number(o, "x", a, true), Number(o, "y", a, true)};
+    return {e};
+}
+
+Events ReadMouse(const Json& v, const std::string& a) {
+    const Json& o = Obj(v, a);
+    Keys(o, a, {"button", "action"});
+    int b = Integer(o, "button", a, 0);
+    if (b < 0 || b > 2) Fail(a + ".button", "expected 0 (left), 1 (right) or 2 (middle)");
+    Events out;
+    for (bool down : Action(o, a)) {
+        InputEvent e = Make(K::MouseButton);
+        e.id = b;
+        e.down = down;
+        out.push_back(e);
+    }
+    return out;
+}
+
+Events ReadKey(const Json& v, const std::string& a) {
+    const Json& o = Obj(v, a);
+    Keys(o, a, {"name", "action"});
+    std::string name = String(o, "name", a);
+    if (CanonicalKeyName(name).empty()) Fail(a + ".name", "unknown key name '" + name + "'");
+    Events out;
+    for (bool down : Action(o, a)) {
+        InputEvent e = Make(K::Key);
+        e.name = name;
+        e.down = down;
+        out.push_back(e);
+    }
+    return out;
+}
+
+Events ReadGamepad(const Json& v, const std::string& a) {
+    const Json& o = Obj(v, a);
+    Keys(o, a, {"leftStick", "rightStick", "button", "action", "connected"});
+    int forms = o.contains("leftStick") + o.contains("rightStick") + o.contains("button") + o.contains("connected");
+    if (forms != 1) Fail(a, "needs exactly one of leftStick, rightStick, button or connected");
+    if (o.contains("leftStick") || o.contains("rightStick")) {
+        if (o.contains("action")) Fail(a + ".action", "a stick takes no action");
+        InputEvent e = Make(K::GamepadStick);
+        e.id = o.contains("rightStick") ? 1 : 0;
+        e.position = Pair(o.contains("rightStick") ? o["rightStick"] : o["leftStick"],
+                          a + (e.id ? ".rightStick" : ".leftStick"));
+        return {e};
+    }
+    if (o.contains("connected")) {
+        if (!o["connected"].is_boolean()) Fail(a + ".connected", "expected true or false");
+        InputEvent e = Make(K::GamepadConnect);
+        e.down = o["connected"].get<bool>();
+        return {e};
+    }
+    std::string name = String(o, "button", a);
+    GamepadButton b;
+    if (!GamepadButtonFromName(name, b)) Fail(a + ".button", "unknown gamepad button '" + name + "'");
+    Events out;
+    for (bool down : Action(o, a)) {
+        InputEvent e = Make(K::GamepadButton);
+        e.button = b;
+        e.down = down;
+        out.push_back(e);
+    }
+    return out;
+}
+
+Events ReadGyro(const Json& v, const std::string& a) {
+    const Json& o = Obj(v, a);
+    Keys(o, a, {"attitude", "rotationRate"});
+    InputEvent e = Make(K::Gyro);
+    if (o.contains("attitude")) {
+        const Json& q = o["attitude"];
+        if (!q.is_array() || (q.size() != 3 && q.size() != 4))
+            Fail(a + ".attitude", "expected 3 Euler angles in degrees or 4 numbers x, y, z, w");
+        float f[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i < q.size(); ++i) {
+            if (!q[i].is_number()) Fail(a + ".attitude", "expected numbers");
+            f[i] = static_cast<float>(q[i].get<double>());
+        }
+        e.attitude = q.size() == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion(f[0], f[1], f[2], f[3]);
+    }
+    if (o.contains("rotationRate")) {
+        const Json& r = o["rotationRate"];
+        if (!r.is_array() || r.size() != 3 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number())
+            Fail(a + ".rotationRate", "expected [x, y, z] (three numbers)");
+        e.rotationRate = {static_cast<float>(r[0].get<double>()), static_cast<float>(r[1].get<double>()),
+                          static_cast<float>(r[2].get<double>())};
+    }
+    return {e};
+}
+
+Events ReadClick(const Json& c, const std::string& a) {
+    if (!c.is_string() || c.get<std::string>().empty()) Fail(a, "expected an object path");
+    InputEvent e = Make(K::Click);
+    e.name = c.get<std::string>();
+    return {e};
+}
+
+struct ActionReader {
+    const char* key;
+    Events (*read)(const Json&, const std::string&);
+};
+constexpr ActionReader kActions[] = {
+    {"touch", ReadTouch}, {"tap", ReadTap},         {"pointer", ReadPointer}, {"mouse", ReadMouse},
+    {"key", ReadKey},     {"gamepad", ReadGamepad}, {"gyro", ReadGyro},       {"click", ReadClick},
+};
+
+// When an event happens: "t" seconds or a "frame" number, exactly one of them.
+InputScript::Timed ReadWhen(const Json& ej, const std::string& at, int order) {
     InputScript::Timed when;
     when.order = order;
     bool hasT = ej.contains("t"), hasFrame = ej.contains("frame");
@@ -102,133 +242,24 @@ void ReadEvent(const Json& ej, const std::string& at, int order, std::vector<Inp
         when.byFrame = true;
         when.frame = ej["frame"].get<long>();
     }
+    return when;
+}
+
+void ReadEvent(const Json& ej, const std::string& at, int order, std::vector<InputScript::Timed>& out) {
+    Obj(ej, at);
+    Keys(ej, at, {"t", "frame", "touch", "tap", "pointer", "mouse", "key", "gamepad", "gyro", "click"});
+    InputScript::Timed when = ReadWhen(ej, at, order);
     int actions = 0;
-    for (const char* k : {"touch", "tap", "pointer", "mouse", "key", "gamepad", "gyro", "click"}) actions += ej.contains(k);
+    for (const ActionReader& r : kActions) actions += ej.contains(r.key);
     if (actions != 1)
         Fail(at, "needs exactly one of touch, tap, pointer, mouse, key, gamepad, gyro or click");
-
-    auto emit = [&](InputEvent e) {
-        InputScript::Timed t = when;
-        t.event = std::move(e);
-        out.push_back(std::move(t));
-    };
-
-    if (ej.contains("touch")) {
-        std::string a = at + ".touch";
-        const Json& o = Obj(ej["touch"], a);
-        Keys(o, a, {"id", "phase", "x", "y"});
-        std::string phase = String(o, "phase", a);
-        InputEvent e;
-        if (phase == "down") e.kind = K::TouchDown;
-        else if (phase == "move") e.kind = K::TouchMove;
-        else if (phase == "up") e.kind = K::TouchUp;
-        else if (phase == "cancel") e.kind = K::TouchCancel;
-        else Fail(a + ".phase", "unknown phase '" + phase + "' (expected down, move, up or cancel)");
-        e.id = Integer(o, "id", a, 0);
-        bool needsPos = e.kind == K::TouchDown || e.kind == K::TouchMove;
-        e.position = {Number(o, "x", a, needsPos), Number(o, "y", a, needsPos)};
-        emit(e);
-    } else if (ej.contains("tap")) {
-        std::string a = at + ".tap";
-        const Json& o = Obj(ej["tap"], a);
-        Keys(o, a, {"id", "x", "y"});
-        InputEvent down = Make(K::TouchDown);
-        down.id = Integer(o, "id", a, 0);
-        down.position = {Number(o, "x", a, true), Number(o, "y", a, true)};
-        InputEvent up = Make(K::TouchUp);
-        up.id = down.id;
-        emit(down);
-        emit(up);
-    } else if (ej.contains("pointer")) {
-        std::string a = at + ".pointer";
-        const Json& o = Obj(ej["pointer"], a);
-        Keys(o, a, {"x", "y"});
-        InputEvent e = Make(K::PointerMove);
-        e.position = {Number(o, "x", a, true), Number(o, "y", a, true)};
-        emit(e);
-    } else if (ej.contains("mouse")) {
-        std::string a = at + ".mouse";
-        const Json& o = Obj(ej["mouse"], a);
-        Keys(o, a, {"button", "action"});
-        int b = Integer(o, "button", a, 0);
-        if (b < 0 || b > 2) Fail(a + ".button", "expected 0 (left), 1 (right) or 2 (middle)");
-        for (bool down : Action(o, a)) {
-            InputEvent e = Make(K::MouseButton);
-            e.id = b;
-            e.down = down;
-            emit(e);
+    for (const ActionReader& r : kActions) {
+        if (!ej.contains(r.key)) continue;
+        for (InputEvent& e : r.read(ej[r.key], at + "." + r.key)) {
+            InputScript::Timed t = when;
+            t.event = std::move(e);
+            out.push_back(std::move(t));
         }
-    } else if (ej.contains("key")) {
-        std::string a = at + ".key";
-        const Json& o = Obj(ej["key"], a);
-        Keys(o, a, {"name", "action"});
-        std::string name = String(o, "name", a);
-        if (CanonicalKeyName(name).empty()) Fail(a + ".name", "unknown key name '" + name + "'");
-        for (bool down : Action(o, a)) {
-            InputEvent e = Make(K::Key);
-            e.name = name;
-            e.down = down;
-            emit(e);
-        }
-    } else if (ej.contains("gamepad")) {
-        std::string a = at + ".gamepad";
-        const Json& o = Obj(ej["gamepad"], a);
-        Keys(o, a, {"leftStick", "rightStick", "button", "action", "connected"});
-        int forms = o.contains("leftStick") + o.contains("rightStick") + o.contains("button") + o.contains("connected");
-        if (forms != 1) Fail(a, "needs exactly one of leftStick, rightStick, button or connected");
-        if (o.contains("leftStick") || o.contains("rightStick")) {
-            if (o.contains("action")) Fail(a + ".action", "a stick takes no action");
-            InputEvent e = Make(K::GamepadStick);
-            e.id = o.contains("rightStick") ? 1 : 0;
-            e.position = Pair(o.contains("rightStick") ? o["rightStick"] : o["leftStick"],
-                              a + (e.id ? ".rightStick" : ".leftStick"));
-            emit(e);
-        } else if (o.contains("connected")) {
-            if (!o["connected"].is_boolean()) Fail(a + ".connected", "expected true or false");
-            InputEvent e = Make(K::GamepadConnect);
-            e.down = o["connected"].get<bool>();
-            emit(e);
-        } else {
-            std::string name = String(o, "button", a);
-            GamepadButton b;
-            if (!GamepadButtonFromName(name, b)) Fail(a + ".button", "unknown gamepad button '" + name + "'");
-            for (bool down : Action(o, a)) {
-                InputEvent e = Make(K::GamepadButton);
-                e.button = b;
-                e.down = down;
-                emit(e);
-            }
-        }
-    } else if (ej.contains("gyro")) {
-        std::string a = at + ".gyro";
-        const Json& o = Obj(ej["gyro"], a);
-        Keys(o, a, {"attitude", "rotationRate"});
-        InputEvent e = Make(K::Gyro);
-        if (o.contains("attitude")) {
-            const Json& q = o["attitude"];
-            if (!q.is_array() || (q.size() != 3 && q.size() != 4))
-                Fail(a + ".attitude", "expected 3 Euler angles in degrees or 4 numbers x, y, z, w");
-            float f[4] = {0, 0, 0, 1};
-            for (size_t i = 0; i < q.size(); ++i) {
-                if (!q[i].is_number()) Fail(a + ".attitude", "expected numbers");
-                f[i] = static_cast<float>(q[i].get<double>());
-            }
-            e.attitude = q.size() == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion(f[0], f[1], f[2], f[3]);
-        }
-        if (o.contains("rotationRate")) {
-            const Json& r = o["rotationRate"];
-            if (!r.is_array() || r.size() != 3 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number())
-                Fail(a + ".rotationRate", "expected [x, y, z] (three numbers)");
-            e.rotationRate = {static_cast<float>(r[0].get<double>()), static_cast<float>(r[1].get<double>()),
-                              static_cast<float>(r[2].get<double>())};
-        }
-        emit(e);
-    } else {
-        const Json& c = ej["click"];
-        if (!c.is_string() || c.get<std::string>().empty()) Fail(at + ".click", "expected an object path");
-        InputEvent e = Make(K::Click);
-        e.name = c.get<std::string>();
-        emit(e);
     }
 }
 

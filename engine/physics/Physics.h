@@ -11,6 +11,10 @@
 // Steps go to every Behaviour of the collider's object and, when different, of its body's object, disabled
 // behaviours included. A contact that ends because a collider is disabled, deactivated or destroyed still
 // raises its exit, so whoever keeps a list of what is inside hears about it.
+//
+// Where the code is: Physics.cpp (settings, membership, the layer matrix, the static calls),
+// PhysicsGeometry (the shape tests the step and the queries share), PhysicsQueries.cpp, PhysicsStep.cpp
+// (integration, pairs, resolution) and PhysicsContacts.cpp (contact states and the steps they raise).
 #include <concepts>
 #include <cstdint>
 #include <map>

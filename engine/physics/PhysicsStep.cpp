@@ -1,0 +1,223 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+
+#include "engine/physics/PhysicsGeometry.h"
+
+namespace engine {
+
+using detail::BoundsOverlap;
+using detail::ShapeContact;
+using detail::ShapeContactTest;
+
+namespace {
+
+// Solids this close count as touching, so a body resting on the ground keeps its contact every step.
+constexpr float kSkin = 1e-3f;
+
+// Contact response reads the shared material; none means the default surface.
+const PhysicsMaterial* SurfaceOf(Collider& c) { return c.sharedMaterial(); }
+
+Vector3 VelocityOf(const Rigidbody* b) {
+    if (!b) return {};
+    return b->isKinematic() ? b->GetPointVelocity(Vector3{}) : b->velocity();
+}
+Vector3 Masked(Vector3 v, RigidbodyConstraints c) {
+    if (HasConstraint(c, RigidbodyConstraints::FreezePositionX)) v.x = 0;
+    if (HasConstraint(c, RigidbodyConstraints::FreezePositionY)) v.y = 0;
+    if (HasConstraint(c, RigidbodyConstraints::FreezePositionZ)) v.z = 0;
+    return v;
+}
+}  // namespace
+
+// ---------------- the step ----------------
+void PhysicsWorld::Simulate(float step) {
+    if (!(step > 0) || stepping_) return;
+    stepping_ = true;
+    ++steps_;
+    compact();
+    integrate(step);
+    gatherColliders();
+    findPairs();
+    resolve();
+    // Where the step left each body, so motion by code until the next step can be measured.
+    for (Rigidbody* b : bodies_)
+        if (b) {
+            b->lastPosition_ = b->position();
+            b->hasLastPosition_ = true;
+        }
+    updateContacts();
+    stepping_ = false;
+}
+
+void PhysicsWorld::integrate(float dt) {
+    motions_.clear();
+    int order = 0;
+    for (Rigidbody* b : bodies_) {
+        if (!b || !b->sceneObject().activeInHierarchy()) continue;
+        Transform& t = b->transform();
+        Motion m;
+        m.body = b;
+        if (b->isKinematic_) {
+            Vector3 pos = b->hasMovePosition_ ? b->movePosition_ : t.position();
+            b->kinematicVelocity_ = b->hasLastPosition_ ? (pos - b->lastPosition_) / dt : Vector3{};
+            m.move = b->hasMovePosition_;
+            m.position = pos;
+            m.turn = b->hasMoveRotation_;
+            m.rotation = b->moveRotation_;
+        } else {
+            RigidbodyConstraints c = b->constraints_;
+            Vector3 v = b->velocity_;
+            if (b->useGravity_) v += gravity * dt;
+            v += b->pendingAccel_ * dt;
+            if (b->drag_ > 0) v *= 1.f / (1.f + b->drag_ * dt);
+            if (HasConstraint(c, RigidbodyConstraints::FreezePositionX)) v.x = 0;
+            if (HasConstraint(c, RigidbodyConstraints::FreezePositionY)) v.y = 0;
+            if (HasConstraint(c, RigidbodyConstraints::FreezePositionZ)) v.z = 0;
+            Vector3 w = b->angularVelocity_ + b->pendingAngularAccel_ * dt;
+            if (b->angularDrag_ > 0) w *= 1.f / (1.f + b->angularDrag_ * dt);
+            if (HasConstraint(c, RigidbodyConstraints::FreezeRotationX)) w.x = 0;
+            if (HasConstraint(c, RigidbodyConstraints::FreezeRotationY)) w.y = 0;
+            if (HasConstraint(c, RigidbodyConstraints::FreezeRotationZ)) w.z = 0;
+            float spin = w.magnitude();
+            if (spin > b->maxAngularVelocity_) {
+                w *= b->maxAngularVelocity_ / spin;
+                spin = b->maxAngularVelocity_;
+            }
+            b->velocity_ = v;
+            b->angularVelocity_ = w;
+            // A body at rest is not written back, so a child body's pose never drifts through the round trip.
+            m.move = b->hasMovePosition_ || v != Vector3::zero();
+            m.position = b->hasMovePosition_ ? b->movePosition_ : t.position() + v * dt;
+            if (b->hasMoveRotation_) {
+                m.turn = true;
+                m.rotation = b->moveRotation_;
+            } else if (spin > 0) {
+                m.turn = true;
+                m.rotation = (Quaternion::AngleAxis(spin * dt * math::Rad2Deg, w / spin) * t.rotation()).normalized();
+            }
+        }
+        b->pendingAccel_ = b->pendingAngularAccel_ = {};
+        b->hasMovePosition_ = b->hasMoveRotation_ = false;
+        if (m.move || m.turn) {
+            for (const Transform* p = t.parent(); p; p = p->parent()) ++m.depth;
+            m.depth = m.depth * 1000000 + order++;  // parents first, then creation order
+            motions_.push_back(m);
+        }
+    }
+    // Poses were computed from the step's start; writing parents first keeps a child body from moving twice.
+    std::sort(motions_.begin(), motions_.end(), [](const Motion& a, const Motion& b) { return a.depth < b.depth; });
+    for (const Motion& m : motions_) {
+        Transform& t = m.body->transform();
+        if (m.turn) t.setRotation(m.rotation);
+        if (m.move) t.setPosition(m.position);
+    }
+
+    for (Rigidbody2D* b : bodies2D_) {
+        if (!b || b->isKinematic_ || !b->sceneObject().activeInHierarchy()) continue;
+        b->velocity_ += (gravity2D * b->gravityScale_ + b->pendingAccel_) * dt;
+        b->pendingAccel_ = {};
+        Vector3 p = b->transform().position();
+        p.x += b->velocity_.x * dt;
+        p.y += b->velocity_.y * dt;
+        b->transform().setPosition(p);
+    }
+}
+
+void PhysicsWorld::gatherColliders() {
+    live_.clear();
+    for (Collider* c : colliders_) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Rigidbody* body = c->attachedRigidbody();
+        if (body && !body->detectCollisions_) continue;
+        Live l;
+        l.collider = c;
+        l.body = body;
+        l.shape = c->worldShape();
+        l.bounds = l.shape.bounds();
+        l.trigger = c->isTrigger();
+        l.dynamic = body && !body->isKinematic_;
+        l.layer = c->layer();
+        live_.push_back(l);
+    }
+}
+
+void PhysicsWorld::findPairs() {
+    pairs_.clear();
+    int n = static_cast<int>(live_.size());
+    for (int i = 0; i < n; ++i) {
+        const Live& A = live_[static_cast<size_t>(i)];
+        if (!A.body) continue;  // two static colliders never touch
+        for (int j = 0; j < n; ++j) {
+            if (j == i) continue;
+            const Live& B = live_[static_cast<size_t>(j)];
+            if (B.body && (j < i || B.body == A.body)) continue;  // seen from j already, or one compound body
+            bool trigger = A.trigger || B.trigger;
+            if (!trigger && !A.dynamic && !B.dynamic) continue;
+            if (!layersCollide(A.layer, B.layer)) continue;
+            if (!BoundsOverlap(A.bounds, B.bounds, kSkin)) continue;
+            Pair p;
+            p.a = std::min(i, j);
+            p.b = std::max(i, j);
+            p.trigger = trigger;
+            pairs_.push_back(p);
+        }
+    }
+}
+
+void PhysicsWorld::resolve() {
+    auto freshShape = [&](const Live& l) { return l.body ? l.collider->worldShape() : l.shape; };
+    for (Pair& p : pairs_) {
+        if (p.trigger) continue;
+        const Live& A = live_[static_cast<size_t>(p.a)];
+        const Live& B = live_[static_cast<size_t>(p.b)];
+        // Shapes again: earlier pairs may have pushed these bodies.
+        ShapeContact c;
+        if (!ShapeContactTest(freshShape(A), freshShape(B), kSkin, c)) continue;
+        p.touching = true;
+        p.point = c.point;
+        p.normal = c.normal;
+        p.separation = c.separation;
+        Rigidbody* ba = A.dynamic ? A.body : nullptr;
+        Rigidbody* bb = B.dynamic ? B.body : nullptr;
+        Vector3 va = VelocityOf(A.body), vb = VelocityOf(B.body);
+        p.relativeVelocity = vb - va;
+        float wa = ba ? 1.f / ba->mass_ : 0.f, wb = bb ? 1.f / bb->mass_ : 0.f;
+        float w = wa + wb;
+        if (w <= 0) continue;
+        const Vector3& n = c.normal;
+        if (c.separation < 0) {
+            float depth = -c.separation;
+            if (ba) ba->transform().setPosition(ba->transform().position() + Masked(n * (-depth * wa / w), ba->constraints_));
+            if (bb) bb->transform().setPosition(bb->transform().position() + Masked(n * (depth * wb / w), bb->constraints_));
+        }
+        Vector3 rel = vb - va;
+        float vn = Vector3::Dot(rel, n);
+        if (vn >= 0) continue;  // already parting
+        const PhysicsMaterial* ma = SurfaceOf(*A.collider);
+        const PhysicsMaterial* mb = SurfaceOf(*B.collider);
+        float bounce = 0.5f * ((ma ? ma->bounciness : 0.f) + (mb ? mb->bounciness : 0.f));
+        float mu = 0.5f * ((ma ? ma->dynamicFriction : 0.6f) + (mb ? mb->dynamicFriction : 0.6f));
+        float j = -(1.f + bounce) * vn / w;
+        Vector3 impulse = n * j;
+        Vector3 tangent = rel - n * vn;
+        float slide = tangent.magnitude();
+        if (slide > 1e-6f && mu > 0) impulse -= tangent * (math::Min(mu * j, slide / w) / slide);
+        if (ba) ba->velocity_ -= Masked(impulse * wa, ba->constraints_);
+        if (bb) bb->velocity_ += Masked(impulse * wb, bb->constraints_);
+        p.impulse = impulse;
+    }
+    for (Pair& p : pairs_) {
+        if (!p.trigger) continue;
+        ShapeContact c;
+        if (!ShapeContactTest(freshShape(live_[static_cast<size_t>(p.a)]), freshShape(live_[static_cast<size_t>(p.b)]),
+                              0.f, c))
+            continue;
+        p.touching = true;
+        p.point = c.point;
+        p.normal = c.normal;
+        p.separation = c.separation;
+    }
+}
+
+}  // namespace engine
