@@ -205,10 +205,11 @@ const ContactPoint& Collision::GetContact(int index) const {
     return contacts[static_cast<size_t>(index)];
 }
 
-SceneObject& Collision::sceneObject() const { return collider->sceneObject(); }
+// The object and the transform name the same thing: the other side's body, else its collider.
+SceneObject& Collision::sceneObject() const { return transform().sceneObject(); }
 
 Transform& Collision::transform() const {
-    if (rigidbody) return rigidbody->transform();
+    if (Rigidbody* body = rigidbody ? rigidbody : collider->attachedRigidbody()) return body->transform();
     return collider->transform();
 }
 

@@ -73,6 +73,7 @@ struct Collision {
     std::array<ContactPoint, 1> contacts{};
 
     const ContactPoint& GetContact(int index) const;
+    // The other side's body object and transform, else its collider's own (the same rule as ray hits).
     SceneObject& sceneObject() const;
     Transform& transform() const;
 };

@@ -12,6 +12,9 @@ namespace {
 
 constexpr size_t kMaxExplosionRecords = 256;
 
+// Ragdoll bones: an enemy's (17) and the hero's body ("PlayerRagdoll", 14).
+constexpr LayerPair kShippedIgnoredLayers[] = {{17, 17}, {14, 14}};
+
 }  // namespace
 
 // ---------------- hits and settings ----------------
@@ -21,7 +24,10 @@ Transform* RaycastHit::transform() const {
     if (Rigidbody* b = collider->attachedRigidbody()) return &b->transform();
     return &collider->transform();
 }
-SceneObject* RaycastHit::sceneObject() const { return collider ? &collider->sceneObject() : nullptr; }
+SceneObject* RaycastHit::sceneObject() const {
+    Transform* t = transform();
+    return t ? &t->sceneObject() : nullptr;
+}
 
 void PhysicsSettings::Awake() {
     PhysicsWorld& w = Runtime::current().system<PhysicsWorld>();
@@ -55,7 +61,7 @@ void PhysicsSettings::Describe(TypeTable<PhysicsSettings>& t) {
 }
 
 // ---------------- the world ----------------
-PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld() { ResetLayerCollisions(); }
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_)
@@ -64,6 +70,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (b) b->slot_ = -1;
     for (Rigidbody2D* b : bodies2D_)
         if (b) b->slot_ = -1;
+    for (DistanceJoint* j : joints_)
+        if (j) j->slot_ = -1;
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -82,6 +90,12 @@ void PhysicsWorld::Add(Rigidbody2D& b) {
         return;
     b.slot_ = static_cast<int>(bodies2D_.size());
     bodies2D_.push_back(&b);
+}
+void PhysicsWorld::Add(DistanceJoint& j) {
+    if (j.slot_ >= 0 && static_cast<size_t>(j.slot_) < joints_.size() && joints_[static_cast<size_t>(j.slot_)] == &j)
+        return;
+    j.slot_ = static_cast<int>(joints_.size());
+    joints_.push_back(&j);
 }
 
 namespace {
@@ -102,6 +116,7 @@ void DropNulls(std::vector<T*>& list) {
 void PhysicsWorld::Remove(Collider& c) { RemoveFrom(colliders_, c, c.slot_, dirty_); }
 void PhysicsWorld::Remove(Rigidbody& b) { RemoveFrom(bodies_, b, b.slot_, dirty_); }
 void PhysicsWorld::Remove(Rigidbody2D& b) { RemoveFrom(bodies2D_, b, b.slot_, dirty_); }
+void PhysicsWorld::Remove(DistanceJoint& j) { RemoveFrom(joints_, j, j.slot_, dirty_); }
 
 void PhysicsWorld::compact() {
     if (!dirty_) return;
@@ -109,9 +124,11 @@ void PhysicsWorld::compact() {
     DropNulls(colliders_);
     DropNulls(bodies_);
     DropNulls(bodies2D_);
+    DropNulls(joints_);
     for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = static_cast<int>(i);
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
     for (size_t i = 0; i < bodies2D_.size(); ++i) bodies2D_[i]->slot_ = static_cast<int>(i);
+    for (size_t i = 0; i < joints_.size(); ++i) joints_[i]->slot_ = static_cast<int>(i);
 }
 
 void PhysicsWorld::OnObjectDestroyed(Object& obj) {
@@ -122,6 +139,8 @@ void PhysicsWorld::OnObjectDestroyed(Object& obj) {
         Remove(*b);
     } else if (auto* b2 = dynamic_cast<Rigidbody2D*>(&obj)) {
         Remove(*b2);
+    } else if (auto* j = dynamic_cast<DistanceJoint*>(&obj)) {
+        Remove(*j);
     }
 }
 
@@ -159,7 +178,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision2D(int a, int b) const { return IsIgno
 void PhysicsWorld::ResetLayerCollisions() {
     std::fill(std::begin(ignore_), std::end(ignore_), 0u);
     std::fill(std::begin(ignore2D_), std::end(ignore2D_), 0u);
+    for (const LayerPair& p : kShippedIgnoredLayers) IgnoreLayerCollision(p.a, p.b, true);
 }
+
+std::span<const LayerPair> PhysicsWorld::ShippedIgnoredLayers() { return kShippedIgnoredLayers; }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
     return !((ignore_[static_cast<size_t>(a & 31)] >> static_cast<unsigned>(b & 31)) & 1u);

@@ -2,9 +2,10 @@
 // The physics world of a runtime and the static query calls game code uses.
 //
 // Each physics step, in order: bodies integrate (semi-implicit Euler; kinematic bodies only follow
-// MovePosition/MoveRotation or their transform), solid contacts are pushed apart, then trigger and collision
-// steps run (enter on the first step of a contact, stay on every later step while it lasts, exit on the
-// first step without it). Everything runs in collider and body creation order, so runs repeat exactly.
+// MovePosition/MoveRotation or their transform), joints pull their bodies back to their rest distances,
+// solid contacts are pushed apart, then trigger and collision steps run (enter on the first step of a
+// contact, stay on every later step while it lasts, exit on the first step without it). Everything runs
+// in collider, body and joint creation order, so runs repeat exactly.
 //
 // Contacts need at least one rigid body in the pair, layers that collide, enabled colliders on active
 // objects, and bodies that detect collisions. A solid (non-trigger) pair also needs a non-kinematic body.
@@ -12,9 +13,22 @@
 // behaviours included. A contact that ends because a collider is disabled, deactivated or destroyed still
 // raises its exit, so whoever keeps a list of what is inside hears about it.
 //
+// Who is hit: a collision (Collision::sceneObject, Collision::transform) and a ray or sphere hit
+// (RaycastHit::sceneObject, RaycastHit::transform) report the object of the attached rigid body, or the
+// collider's own object when it has no body, for the object and the transform alike. A collider on a child
+// of a body (a bone, a foot) reports the body's object; the collider that was touched is always there as
+// Collision::collider and RaycastHit::collider.
+//
+// The shipped layer matrix: every world starts with it and ResetLayerCollisions returns to it. The bones of
+// a ragdoll do not collide with each other (layer 17, an enemy's bones; layer 14 "PlayerRagdoll", the
+// hero's body), so chained bones are held only by their joints (DistanceJoint) and a fallen body lies
+// down instead of stacking up. Every other pair of layers collides. A scene's PhysicsSettings adds its
+// own pairs to that matrix.
+//
 // Where the code is: Physics.cpp (settings, membership, the layer matrix, the static calls),
 // PhysicsGeometry (the shape tests the step and the queries share), PhysicsQueries.cpp, PhysicsStep.cpp
-// (integration, pairs, resolution) and PhysicsContacts.cpp (contact states and the steps they raise).
+// (integration, joints, pairs, resolution) and PhysicsContacts.cpp (contact states and the steps they
+// raise).
 #include <concepts>
 #include <cstdint>
 #include <map>
@@ -25,6 +39,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/DistanceJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/loop/Runtime.h"
 
@@ -50,12 +65,12 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 // A query result, for use in the same frame (the collider pointer is not kept alive).
 struct RaycastHit {
-    Collider* collider = nullptr;
+    Collider* collider = nullptr;  // the collider the query met
     Vector3 point;
     Vector3 normal;
     float distance = 0;
     Rigidbody* rigidbody() const;
-    // The body's transform when the collider has one, else the collider's own.
+    // The body's transform and object when the collider has a body, else the collider's own.
     Transform* transform() const;
     SceneObject* sceneObject() const;
 };
@@ -78,8 +93,8 @@ struct LayerPair {
     static void Describe(TypeTable<LayerPair>& t) { t.Field("a", &LayerPair::a).Field("b", &LayerPair::b); }
 };
 
-// Scene data for the world: put one on an object of a scene; when it wakes it replaces the gravity, the
-// trigger switch and the whole layer matrix (layers not listed collide).
+// Scene data for the world: put one on an object of a scene; when it wakes it replaces the gravity and the
+// trigger switch, and sets the layer matrix to the shipped one plus the pairs it lists.
 class PhysicsSettings : public Component {
 public:
     static constexpr const char* TypeName = "PhysicsSettings";
@@ -113,8 +128,10 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
     void IgnoreLayerCollision2D(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision2D(int a, int b) const;
-    // Every layer collides with every layer again (3D and 2D).
+    // Back to the shipped layer matrix (3D; in 2D every layer collides again).
     void ResetLayerCollisions();
+    // The pairs of layers the shipped matrix keeps apart.
+    static std::span<const LayerPair> ShippedIgnoredLayers();
     // The run's shared material of that name, made on first request.
     PhysicsMaterial* SharedMaterial(const std::string& name);
 
@@ -156,9 +173,11 @@ public:
     void Add(Collider& c);
     void Add(Rigidbody& b);
     void Add(Rigidbody2D& b);
+    void Add(DistanceJoint& j);
     void Remove(Collider& c);
     void Remove(Rigidbody& b);
     void Remove(Rigidbody2D& b);
+    void Remove(DistanceJoint& j);
 
 private:
     struct ContactState {
@@ -198,9 +217,24 @@ private:
         Quaternion rotation;
         bool move = false, turn = false;
     };
+    // Per-step view of a jointed body and of one joint between two of them.
+    struct JointBody {
+        Rigidbody* body = nullptr;
+        Vector3 start, position;
+        float inverseMass = 0;  // 0 for a kinematic body
+        int depth = 0;
+    };
+    struct JointLink {
+        int a = 0, b = 0;  // indices into jointBodies_
+        Vector3 offsetA, offsetB;  // anchor minus body position, world space
+        float rest = 0;
+    };
 
     void compact();
     void integrate(float step);
+    void measureJoints();
+    void solveJoints();
+    int jointBodyIndex(Rigidbody& b);
     void gatherColliders();
     void findPairs();
     void resolve();
@@ -218,6 +252,7 @@ private:
     std::vector<Collider*> colliders_;  // creation order; null once destroyed (until compacted)
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody2D*> bodies2D_;
+    std::vector<DistanceJoint*> joints_;
     bool dirty_ = false;
     uint32_t ignore_[32] = {};
     uint32_t ignore2D_[32] = {};
@@ -230,6 +265,9 @@ private:
     std::vector<Live> live_;
     std::vector<Pair> pairs_;
     std::vector<Motion> motions_;
+    std::vector<JointBody> jointBodies_;
+    std::vector<JointLink> jointLinks_;
+    std::vector<int> jointSlots_;  // by body slot: index into jointBodies_, or -1
     std::vector<PendingEvent> events_;
     std::map<uint64_t, ContactState> contacts_;
 };

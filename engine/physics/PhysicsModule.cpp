@@ -14,6 +14,7 @@ void RegisterPhysics(Runtime& runtime) {
     TypeRegistry::Add<CapsuleCollider>();
     TypeRegistry::Add<Rigidbody>();
     TypeRegistry::Add<Rigidbody2D>();
+    TypeRegistry::Add<DistanceJoint>();
     TypeRegistry::Add<PhysicsSettings>();
     // Created now so 2D bodies and settings find it, and so it steps from the first frame.
     runtime.system<PhysicsWorld>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsGeometry.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ namespace {
 
 // Solids this close count as touching, so a body resting on the ground keeps its contact every step.
 constexpr float kSkin = 1e-3f;
+// Passes over the joints per step: a chain of n bones settles within a few steps at this count.
+constexpr int kJointIterations = 8;
 
 // Contact response reads the shared material; none means the default surface.
 const PhysicsMaterial* SurfaceOf(Collider& c) { return c.sharedMaterial(); }
@@ -36,7 +39,9 @@ void PhysicsWorld::Simulate(float step) {
     stepping_ = true;
     ++steps_;
     compact();
+    measureJoints();
     integrate(step);
+    solveJoints();
     gatherColliders();
     findPairs();
     resolve();
@@ -122,6 +127,110 @@ void PhysicsWorld::integrate(float dt) {
         p.y += b->velocity_.y * dt;
         b->transform().setPosition(p);
     }
+}
+
+int PhysicsWorld::jointBodyIndex(Rigidbody& b) {
+    if (b.slot_ < 0 || static_cast<size_t>(b.slot_) >= bodies_.size() || bodies_[static_cast<size_t>(b.slot_)] != &b)
+        return -1;  // not in this world
+    int& index = jointSlots_[static_cast<size_t>(b.slot_)];
+    if (index < 0) {
+        index = static_cast<int>(jointBodies_.size());
+        JointBody jb;
+        jb.body = &b;
+        jb.start = jb.position = b.transform().position();
+        jb.inverseMass = b.isKinematic_ ? 0.f : 1.f / b.mass_;
+        for (const Transform* p = b.transform().parent(); p; p = p->parent()) ++jb.depth;
+        jb.depth = jb.depth * 1000000 + index;  // parents first, then creation order
+        jointBodies_.push_back(jb);
+    }
+    return index;
+}
+
+// A joint's rest distance is where its two anchors are before its first step moves anything.
+void PhysicsWorld::measureJoints() {
+    for (DistanceJoint* j : joints_) {
+        if (!j || j->restDistance_ >= 0 || !j->sceneObject().activeInHierarchy()) continue;
+        Rigidbody* a = j->sceneObject().GetComponent<Rigidbody>();
+        Rigidbody* b = j->connectedBody.get();
+        if (!a || !b || a == b || !b->sceneObject().activeInHierarchy()) continue;
+        j->restDistance_ =
+            (b->transform().TransformPoint(j->connectedAnchor) - j->transform().TransformPoint(j->anchor)).magnitude();
+    }
+}
+
+// Works on copies of the positions and writes them back parents first, so that pulling a bone never drags
+// a jointed child bone along with it through the hierarchy.
+void PhysicsWorld::solveJoints() {
+    if (joints_.empty()) return;
+    jointBodies_.clear();
+    jointLinks_.clear();
+    jointSlots_.assign(bodies_.size(), -1);
+    for (DistanceJoint* j : joints_) {
+        if (!j || !j->sceneObject().activeInHierarchy()) continue;
+        Rigidbody* a = j->sceneObject().GetComponent<Rigidbody>();
+        Rigidbody* b = j->connectedBody.get();
+        if (!a || b == a) {
+            if (!j->reported_) {
+                j->reported_ = true;
+                Log::Error("DistanceJoint on '" + j->sceneObject().name() + "' " +
+                           (a ? "is connected to its own body" : "needs a Rigidbody on its object") + "; it holds nothing");
+            }
+            continue;
+        }
+        if (!b || !a->sceneObject().activeInHierarchy() || !b->sceneObject().activeInHierarchy()) continue;
+        Vector3 pa = j->transform().TransformPoint(j->anchor);
+        Vector3 pb = b->transform().TransformPoint(j->connectedAnchor);
+        if (j->restDistance_ < 0 || (a->isKinematic_ && b->isKinematic_)) continue;
+        JointLink link;
+        link.a = jointBodyIndex(*a);
+        link.b = jointBodyIndex(*b);
+        if (link.a < 0 || link.b < 0) continue;
+        link.offsetA = pa - jointBodies_[static_cast<size_t>(link.a)].position;
+        link.offsetB = pb - jointBodies_[static_cast<size_t>(link.b)].position;
+        link.rest = j->restDistance_;
+        jointLinks_.push_back(link);
+    }
+    if (jointLinks_.empty()) return;
+
+    // The direction from a's anchor to b's; two anchors in one point part upward.
+    auto axis = [&](const JointLink& l, float& length) {
+        const JointBody& A = jointBodies_[static_cast<size_t>(l.a)];
+        const JointBody& B = jointBodies_[static_cast<size_t>(l.b)];
+        Vector3 d = (B.position + l.offsetB) - (A.position + l.offsetA);
+        length = d.magnitude();
+        return length > 1e-6f ? d / length : Vector3::up();
+    };
+    for (int pass = 0; pass < kJointIterations; ++pass)
+        for (const JointLink& l : jointLinks_) {
+            JointBody& A = jointBodies_[static_cast<size_t>(l.a)];
+            JointBody& B = jointBodies_[static_cast<size_t>(l.b)];
+            float w = A.inverseMass + B.inverseMass;
+            if (w <= 0) continue;
+            float length = 0;
+            Vector3 n = axis(l, length);
+            Vector3 correction = n * (length - l.rest);
+            A.position += Masked(correction * (A.inverseMass / w), A.body->constraints_);
+            B.position -= Masked(correction * (B.inverseMass / w), B.body->constraints_);
+        }
+    // The bodies move together along each joint: no speed is left that would stretch or squeeze it.
+    for (int pass = 0; pass < kJointIterations; ++pass)
+        for (const JointLink& l : jointLinks_) {
+            Rigidbody* a = jointBodies_[static_cast<size_t>(l.a)].body;
+            Rigidbody* b = jointBodies_[static_cast<size_t>(l.b)].body;
+            float wa = jointBodies_[static_cast<size_t>(l.a)].inverseMass;
+            float wb = jointBodies_[static_cast<size_t>(l.b)].inverseMass;
+            float w = wa + wb;
+            if (w <= 0) continue;
+            float length = 0;
+            Vector3 n = axis(l, length);
+            float along = Vector3::Dot(VelocityOf(b) - VelocityOf(a), n);
+            if (wa > 0) a->velocity_ += Masked(n * (along * wa / w), a->constraints_);
+            if (wb > 0) b->velocity_ -= Masked(n * (along * wb / w), b->constraints_);
+        }
+    std::sort(jointBodies_.begin(), jointBodies_.end(),
+              [](const JointBody& x, const JointBody& y) { return x.depth < y.depth; });
+    for (const JointBody& jb : jointBodies_)
+        if (jb.inverseMass > 0 && jb.body->transform().position() != jb.position) jb.body->transform().setPosition(jb.position);
 }
 
 void PhysicsWorld::gatherColliders() {

@@ -583,6 +583,61 @@ TEST_F(PhysicsTest, StepsReachTheBodysObjectAndSurviveThrowingReceivers) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"zone:TriggerExit:Foot"}));
 }
 
+// A collision and a ray hit name the same object for the object and the transform: the body's, else the
+// collider's own. The collider itself is always the one touched.
+TEST_F(PhysicsTest, CollisionsAndHitsNameTheBodysObject) {
+    struct Case {
+        const char* what;
+        bool body;           // a kinematic body on Target
+        bool colliderOnChild;  // the collider on Target's child "Foot", else on Target
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"collider on the body's object", true, false, "Target"},
+        {"collider on a child of the body", true, true, "Target"},
+        {"collider on a child, no body", false, true, "Foot"},
+        {"collider alone", false, false, "Target"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        SceneObject* target = Object("Target", {0, 0, 0});
+        SceneObject* holder = target;
+        if (c.colliderOnChild) {
+            holder = Object("Foot", {0, 0, 0});
+            holder->transform().SetParent(&target->transform());
+        }
+        holder->AddComponent<BoxCollider>()->setSize({2, 1, 2});
+        Body(*target, c.body ? BodyKind::Kinematic : BodyKind::None);
+        SceneObject* ball = Sphere("Ball", {0, 1.5f, 0}, 0.5f)->sceneObjectPtr();
+        Body(*ball, BodyKind::Dynamic, true);
+        ContactProbe* probe = Probe(*ball, "ball");
+        Frames(40);
+
+        ASSERT_EQ(probe->collisionEnters.size(), 1u);
+        const Collision& hit = probe->collisionEnters[0];
+        EXPECT_EQ(hit.collider->sceneObject().name(), holder->name()) << "the collider touched";
+        EXPECT_EQ(hit.sceneObject().name(), c.reported);
+        EXPECT_EQ(hit.transform().sceneObject().name(), c.reported);
+        EXPECT_EQ(&hit.transform(), &hit.sceneObject().transform());
+
+        RaycastHit ray;
+        ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, ray));
+        EXPECT_EQ(ray.collider->sceneObject().name(), holder->name());
+        ASSERT_NE(ray.sceneObject(), nullptr);
+        EXPECT_EQ(ray.sceneObject()->name(), c.reported);
+        EXPECT_EQ(ray.transform()->sceneObject().name(), c.reported);
+        EXPECT_EQ(ray.rigidbody() != nullptr, c.body);
+        RaycastHit swept;
+        ASSERT_TRUE(Physics::SphereCast({-5, 0, 0}, 0.2f, {1, 0, 0}, swept));
+        EXPECT_EQ(swept.sceneObject(), ray.sceneObject());
+        rt.reset();
+    }
+    RaycastHit none;
+    EXPECT_EQ(none.sceneObject(), nullptr);
+    EXPECT_EQ(none.transform(), nullptr);
+}
+
 TEST_F(PhysicsTest, TurningATriggerSolidMidContactSwapsTheKind) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     SceneObject* o = Sphere("Body", {0, 0.5f, 0}, 0.5f)->sceneObjectPtr();
@@ -813,6 +868,7 @@ TEST_F(PhysicsTest, ContentSetsFieldsAndBadValuesFallBack) {
     EXPECT_FALSE(Physics::queriesHitTriggers());
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(10, 8));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 4));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(17, 17)) << "the settings add to the shipped matrix";
     EXPECT_TRUE(log.contains("ignoreLayerCollisions[1]' needs layers 0 to 31"));
 
     SceneObject* bad = crate->transform().Find("Bad")->sceneObjectPtr();
@@ -822,6 +878,34 @@ TEST_F(PhysicsTest, ContentSetsFieldsAndBadValuesFallBack) {
     EXPECT_EQ(bad->GetComponent<CapsuleCollider>()->height(), 3);
     EXPECT_TRUE(log.contains("field 'direction' must be 0 (x), 1 (y) or 2 (z)"));
     EXPECT_EQ(bad->GetComponent<SphereCollider>()->attachedRigidbody(), body) << "a child belongs to the parent's body";
+}
+
+TEST_F(PhysicsTest, ShippedLayerMatrixKeepsRagdollBonesApart) {
+    ASSERT_FALSE(PhysicsWorld::ShippedIgnoredLayers().empty());
+    for (const LayerPair& p : PhysicsWorld::ShippedIgnoredLayers()) {
+        SCOPED_TRACE(std::to_string(p.a) + "/" + std::to_string(p.b));
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(p.a, p.b)) << "a fresh world starts with it";
+        Physics::IgnoreLayerCollision(p.a, p.b, false);
+        world->ResetLayerCollisions();
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(p.a, p.b)) << "a reset returns to it";
+    }
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(17, 17)) << "an enemy's ragdoll bones";
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(14, 14)) << "the hero's body";
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(17, 8)) << "bones still land on the ground";
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(17, 14));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 0));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(17, 17)) << "the 2D matrix is its own";
+
+    // Two bones on layer 17 overlapping each other never touch; one on the ground does.
+    SceneObject* ground = Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, false, 8)->sceneObjectPtr();
+    SphereCollider* a = Sphere("BoneA", {0, 0.3f, 0}, 0.3f, false, 17);
+    SphereCollider* b = Sphere("BoneB", {0.1f, 0.35f, 0}, 0.3f, false, 17);
+    Body(a->sceneObject(), BodyKind::Dynamic, true);
+    Body(b->sceneObject(), BodyKind::Dynamic, true);
+    Frames(20);
+    EXPECT_FALSE(world->InContact(*a, *b));
+    EXPECT_TRUE(world->InContact(*a, *ground->GetComponent<Collider>()));
+    EXPECT_TRUE(world->InContact(*b, *ground->GetComponent<Collider>()));
 }
 
 TEST_F(PhysicsTest, LayerMatrixIsSymmetricAndChecked) {
