@@ -1,13 +1,20 @@
 #include "engine/content/Content.h"
 
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/content/Resources.h"
 #include "engine/loop/Runtime.h"
+#include "engine/loop/World.h"
 
 namespace engine::content {
 namespace {
@@ -15,24 +22,44 @@ namespace {
 const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                              "components", "children", "template"};
 
+std::string Join(const std::string& parent, const std::string& name) { return parent.empty() ? name : parent + "/" + name; }
+
+// How many scene and resource reads are under way in this runtime, one inside another.
+struct ReadDepth : RuntimeSystem {
+    int depth = 0;
+};
+
+// Reads one file's objects. Everything it creates stays outside the runtime until the whole file, its
+// references included, has been read: a bad file leaves nothing behind.
 struct Builder {
     Runtime& rt;
     LoadContext ctx;
     bool isTemplate;
     int scene;
-    std::vector<SceneObject*> roots;
-    SceneObject* templateRoot = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> staged;  // in creation order
+    std::vector<SceneObject*> roots;                   // a scene's roots in file order; a template's root
+    std::unordered_map<std::string, SceneObject*> paths;  // every object by its path; the first one wins
+    std::string rootName;                              // a template's root when the file names none
 
-    void checkKeys(const Json& o, const std::string& path) {
+    Builder(Runtime& r, const std::string& file, bool tpl, int sceneIndex) : rt(r), isTemplate(tpl), scene(sceneIndex) {
+        ctx.file = file;
+        ctx.resolve = [this](const Json& v, const std::function<bool(Object*)>& accepts) { return resolve(v, accepts); };
+    }
+    Builder(const Builder&) = delete;
+
+    LoadContext at(const std::string& object, const std::string& key = {}) const {
+        LoadContext c = ctx;
+        c.object = object;
+        c.key = key;
+        return c;
+    }
+
+    void checkKeys(const Json& o, const std::string& path) const {
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool known = false;
             for (const char* k : kObjectKeys) known |= it.key() == k;
-            if (!known) {
-                LoadContext c = ctx;
-                c.object = path;
-                c.key = it.key();
-                c.Fail("unknown object key (expected name, tag, layer, active, position, rotation, scale, components, children or template)");
-            }
+            if (!known)
+                at(path, it.key()).Fail("unknown object key (expected name, tag, layer, active, position, rotation, scale, components, children or template)");
         }
     }
 
@@ -48,70 +75,67 @@ struct Builder {
         return l;
     }
 
-    SceneObject* make(const std::string& name) {
-        if (isTemplate) {
-            SceneObject* o = rt.CreateTemplateRoot(name);
-            return o;
-        }
-        auto owned = std::make_unique<SceneObject>(name);
-        SceneObject* o = owned.get();
-        o->transform().setTypeInfo(&TypeOf<Transform>());
-        rt.registerObject(std::move(owned));
-        return o;
+    SceneObject* make(std::string name) {
+        staged.push_back(std::make_unique<SceneObject>(std::move(name)));
+        return staged.back().get();
     }
 
+    // Reads one object description (a new object or a placed template) under parent.
     SceneObject* build(const Json& o, SceneObject* parent, const std::string& parentPath) {
-        if (!o.is_object()) {
-            LoadContext c = ctx;
-            c.object = parentPath;
-            c.Fail("expected an object description");
-        }
+        if (!o.is_object()) at(parentPath).Fail("expected an object description");
+        if (o.contains("name") && !o["name"].is_string()) at(parentPath, "name").Fail("expected a string");
         std::string name = o.value("name", std::string());
-        if (o.contains("name") && !o["name"].is_string()) {
-            LoadContext c = ctx;
-            c.object = parentPath;
-            c.key = "name";
-            c.Fail("expected a string");
-        }
-        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (name.empty() && !parent) name = rootName;
+        bool placed = o.contains("template");
+        SceneObject* obj = placed ? place(o, name, parentPath) : make(name);
+        std::string path = Join(parentPath, obj->name());
         checkKeys(o, path);
-        LoadContext c = ctx;
-        c.object = path;
+        if (parent) SceneObjectAccess::AttachRaw(obj->transform(), parent->transform());
+        apply(o, *obj, path, placed);
+        return obj;
+    }
 
-        SceneObject* obj = nullptr;
-        if (o.contains("template")) {
-            c.key = "template";
-            if (!o["template"].is_string()) c.Fail("expected a resource path");
-            if (isTemplate) c.Fail("templates cannot place other templates");
-            std::string res = o["template"].get<std::string>();
-            SceneObject* tpl = Resources::LoadTemplate(res);
-            if (!tpl) c.Fail("template resource '" + res + "' not found");
-            obj = rt.Instantiate(*tpl, nullptr, nullptr, nullptr, false, false);
-            if (name.empty()) name = tpl->name();
-            obj->setName(name);
-            if (parent) obj->transform().SetParent(&parent->transform(), false);
-            c.key.clear();
-        } else {
-            obj = make(name);
+    // A copy of the named template, named as the entry says.
+    SceneObject* place(const Json& o, const std::string& name, const std::string& parentPath) {
+        LoadContext c = at(Join(parentPath, name), "template");
+        if (!o["template"].is_string()) c.Fail("expected a resource path");
+        std::string res = o["template"].get<std::string>();
+        if (name.empty()) c.object = Join(parentPath, res.substr(res.rfind('/') + 1));  // the copy's likely name
+        Object* found = nullptr;
+        try {
+            found = Resources::LoadObject(res);
+        } catch (const ReferenceError& e) {
+            c.Fail(e.problem);
         }
-        if (!isTemplate) SceneObjectAccess::SetScene(*obj, scene);
+        if (!found) c.Fail("template resource '" + res + "' not found");
+        auto* tpl = dynamic_cast<SceneObject*>(found);
+        if (!tpl) c.Fail("resource '" + res + "' is not a template");
+        SceneObject* copy = detail::CopyHierarchy(*tpl, staged);
+        if (!name.empty()) copy->setName(name);
+        return copy;
+    }
+
+    // Applies an entry's keys to obj. existing: obj came from a template, so component entries of a type
+    // it has set that component, and child entries merge into the children of the same name.
+    void apply(const Json& o, SceneObject& obj, const std::string& path, bool existing) {
+        LoadContext c = at(path);
         if (o.contains("tag")) {
             c.key = "tag";
             std::string t;
             FieldCodec<std::string>::read(o["tag"], t, c);
-            obj->setTag(t);
+            obj.setTag(t);
         }
         if (o.contains("layer")) {
             c.key = "layer";
-            obj->setLayer(readLayer(o["layer"], c));
+            obj.setLayer(readLayer(o["layer"], c));
         }
         if (o.contains("active")) {
             c.key = "active";
             bool a = true;
             FieldCodec<bool>::read(o["active"], a, c);
-            SceneObjectAccess::SetActiveSelfRaw(*obj, a);
+            SceneObjectAccess::SetActiveSelfRaw(obj, a);
         }
-        Transform& t = obj->transform();
+        Transform& t = obj.transform();
         if (o.contains("position")) {
             c.key = "position";
             Vector3 v;
@@ -131,29 +155,44 @@ struct Builder {
             t.setLocalScale(v);
         }
         c.key.clear();
-        if (parent && !o.contains("template")) {
-            SceneObjectAccess::AttachRaw(t, parent->transform());
-        }
         if (o.contains("components")) {
             const Json& list = o["components"];
-            if (!list.is_array()) {
-                c.key = "components";
-                c.Fail("expected an array");
-            }
-            for (const Json& cj : list) buildComponent(*obj, cj, c);
+            if (!list.is_array()) at(path, "components").Fail("expected an array");
+            std::map<const TypeInfo*, size_t> seen;  // entries of each type so far
+            for (const Json& cj : list) component(obj, cj, c, existing ? &seen : nullptr);
         }
         if (o.contains("children")) {
             const Json& kids = o["children"];
-            if (!kids.is_array()) {
-                c.key = "children";
-                c.Fail("expected an array");
+            if (!kids.is_array()) at(path, "children").Fail("expected an array");
+            size_t had = existing ? obj.transform().children().size() : 0;
+            std::vector<bool> merged(had, false);
+            for (const Json& k : kids) {
+                if (SceneObject* child = mergeTarget(obj, k, had, merged)) {
+                    std::string childPath = Join(path, child->name());
+                    checkKeys(k, childPath);
+                    apply(k, *child, childPath, true);
+                } else {
+                    build(k, &obj, path);
+                }
             }
-            for (const Json& k : kids) build(k, obj, path);
         }
-        return obj;
     }
 
-    void buildComponent(SceneObject& obj, const Json& cj, LoadContext c) {
+    // The child of a template copy that a children entry merges into: the first one of that name not
+    // yet merged; none for an entry that adds a child.
+    static SceneObject* mergeTarget(SceneObject& obj, const Json& k, size_t had, std::vector<bool>& merged) {
+        if (!had || !k.is_object() || k.contains("template") || !k.contains("name") || !k["name"].is_string()) return nullptr;
+        const std::string& name = k["name"].get_ref<const std::string&>();
+        const auto& kids = obj.transform().children();
+        for (size_t i = 0; i < had; ++i)
+            if (!merged[i] && kids[i]->sceneObject().name() == name) {
+                merged[i] = true;
+                return &kids[i]->sceneObject();
+            }
+        return nullptr;
+    }
+
+    void component(SceneObject& obj, const Json& cj, LoadContext c, std::map<const TypeInfo*, size_t>* seen) {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) c.Fail("component needs a \"type\" name");
         std::string typeName = cj["type"].get<std::string>();
         c.component = typeName;
@@ -167,7 +206,18 @@ struct Builder {
         Component* comp = nullptr;
         if (typeName == "Transform") {
             comp = &obj.transform();
-        } else {
+        } else if (seen) {
+            size_t wanted = (*seen)[type]++;
+            size_t n = 0;
+            for (auto& have : obj.components()) {
+                const TypeInfo* t = have->type();
+                if ((t == type || (t && t->id == type->id)) && n++ == wanted) {
+                    comp = have.get();
+                    break;
+                }
+            }
+        }
+        if (!comp) {
             if (!type->createComponent) c.Fail("component type cannot be created");
             auto made = type->createComponent();
             made->setTypeInfo(type);
@@ -183,43 +233,75 @@ struct Builder {
         }
         if (cj.contains("fields")) {
             LoadContext fc = c;
-            fc.deferred.clear();
             ReadFields(*comp, cj["fields"], fc);
             for (auto& d : fc.deferred) ctx.deferred.push_back(std::move(d));
         }
     }
-};
 
-Object* ResolveIn(const std::vector<SceneObject*>& roots, SceneObject* templateRoot, const Json& v,
-                  const std::function<bool(Object*)>& accepts) {
-    auto pick = [&](Object* o) -> Object* {
-        if (!o) return nullptr;
-        if (accepts(o)) return o;
-        if (auto* so = dynamic_cast<SceneObject*>(o))
-            for (auto& c : so->components())
-                if (accepts(c.get())) return c.get();
-        return nullptr;
-    };
-    if (v.is_object()) {
-        std::string res = v["resource"].is_string() ? v["resource"].get<std::string>() : std::string();
-        return pick(Resources::LoadObject(res));
+    // Every object's path, once all exist: from a scene's roots, or below a template's root.
+    void indexPaths() {
+        struct Item {
+            Transform* t;
+            std::string path;
+        };
+        std::vector<Item> stack;
+        for (auto r = roots.rbegin(); r != roots.rend(); ++r) {
+            if (isTemplate) {
+                const auto& kids = (*r)->transform().children();
+                for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({*k, (*k)->sceneObject().name()});
+            } else {
+                stack.push_back({&(*r)->transform(), (*r)->name()});
+            }
+        }
+        while (!stack.empty()) {
+            Item it = std::move(stack.back());
+            stack.pop_back();
+            paths.emplace(it.path, &it.t->sceneObject());
+            const auto& kids = it.t->children();
+            for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({*k, it.path + "/" + (*k)->sceneObject().name()});
+        }
     }
-    std::string path = v.get<std::string>();
-    if (templateRoot) {
-        if (path.empty() || path == ".") return pick(templateRoot);
-        Transform* t = templateRoot->transform().Find(path);
-        return t ? pick(&t->sceneObject()) : nullptr;
+
+    Object* resolve(const Json& v, const std::function<bool(Object*)>& accepts) {
+        auto pick = [&](Object* o) -> Object* {
+            if (!o) return nullptr;
+            if (accepts(o)) return o;
+            if (auto* so = dynamic_cast<SceneObject*>(o))
+                for (auto& c : so->components())
+                    if (accepts(c.get())) return c.get();
+            return nullptr;
+        };
+        if (v.is_object()) {
+            std::string res = v["resource"].is_string() ? v["resource"].get<std::string>() : std::string();
+            return pick(Resources::LoadObject(res));
+        }
+        const std::string& path = v.get_ref<const std::string&>();
+        if (isTemplate && (path.empty() || path == ".")) return pick(roots.front());
+        auto it = paths.find(path);
+        return it == paths.end() ? nullptr : pick(it->second);
     }
-    auto slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (SceneObject* r : roots) {
-        if (r->name() != head) continue;
-        if (slash == std::string::npos) return pick(r);
-        Transform* t = r->transform().Find(path.substr(slash + 1));
-        if (t) return pick(&t->sceneObject());
+
+    // Resolves every reference of the file, then hands its objects to the runtime.
+    void finish() {
+        indexPaths();
+        while (!ctx.deferred.empty()) {
+            DeferredList work = std::move(ctx.deferred);
+            ctx.deferred.clear();
+            for (auto& d : work) d();
+        }
+        for (auto& o : staged) {
+            SceneObject* raw = o.get();
+            if (isTemplate) {
+                SceneObjectAccess::SetTemplate(*raw);
+            } else {
+                SceneObjectAccess::SetScene(*raw, scene);
+                SceneObjectAccess::SetLive(*raw);
+            }
+            rt.registerObject(std::move(o));
+        }
+        staged.clear();
     }
-    return nullptr;
-}
+};
 
 }  // namespace
 
@@ -259,46 +341,73 @@ void ReadFields(Object& target, const Json& fields, LoadContext& ctx) {
 }
 
 std::vector<SceneObject*> LoadSceneFile(Runtime& rt, const std::string& path, int buildIndex) {
+    ReadingScope reading;
     Json doc = ReadJsonFile(path);
-    Builder b{rt, {}, false, buildIndex, {}, nullptr};
-    b.ctx.file = path;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw ContentError(path + ": a scene needs an \"objects\" array");
-    std::vector<SceneObject*> roots;
-    b.ctx.resolve = [&roots](const Json& v, const std::function<bool(Object*)>& accepts) {
-        return ResolveIn(roots, nullptr, v, accepts);
-    };
-    try {
-        for (const Json& o : doc["objects"]) roots.push_back(b.build(o, nullptr, ""));
-        auto deferred = std::move(b.ctx.deferred);
-        for (auto& d : deferred) d();
-    } catch (...) {
-        for (SceneObject* r : roots) rt.DestroyImmediate(r);
-        throw;
-    }
-    for (SceneObject* r : roots) {
-        std::vector<Transform*> stack{&r->transform()};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            SceneObjectAccess::SetLive(t->sceneObject());
-            for (Transform* c : t->children()) stack.push_back(c);
-        }
-    }
-    return roots;
+    Builder b(rt, path, false, buildIndex);
+    for (const Json& o : doc["objects"]) b.roots.push_back(b.build(o, nullptr, ""));
+    b.finish();
+    return b.roots;
 }
 
-SceneObject* BuildTemplate(Runtime& rt, const Json& object, const std::string& file) {
-    Builder b{rt, {}, true, -2, {}, nullptr};
-    b.ctx.file = file;
-    SceneObject* root = nullptr;
-    b.ctx.resolve = [&root](const Json& v, const std::function<bool(Object*)>& accepts) {
-        return ResolveIn({}, root, v, accepts);
-    };
-    root = b.build(object, nullptr, "");
-    auto deferred = std::move(b.ctx.deferred);
-    for (auto& d : deferred) d();
+SceneObject* BuildTemplate(Runtime& rt, const Json& object, const std::string& file, const std::string& defaultName) {
+    ReadingScope reading;
+    Builder b(rt, file, true, -2);
+    b.rootName = defaultName;
+    SceneObject* root = b.build(object, nullptr, "");
+    b.roots.push_back(root);
+    b.finish();
     return root;
+}
+
+std::vector<SceneFile> ListSceneFiles(const std::string& contentDir, const std::function<void(const std::string&)>& report) {
+    namespace fs = std::filesystem;
+    std::vector<SceneFile> out;
+    std::error_code ec;
+    fs::path dir = fs::path(contentDir) / "scenes";
+    if (!fs::is_directory(dir, ec)) return out;
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json" && !e.is_directory(ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());  // the same order, and the same winner of a clash, on every machine
+    std::map<int, std::string> taken;
+    for (const fs::path& p : files) {
+        std::string file = p.string();
+        std::string stem = p.stem().string();
+        auto us = stem.find('_');
+        std::string digits = us == std::string::npos ? stem : stem.substr(0, us);
+        bool named = us != std::string::npos && us > 0 && us + 1 < stem.size() &&
+                     digits.find_first_not_of("0123456789") == std::string::npos;
+        if (!named) {
+            report(file + ": a scene file is named <build index>_<name>.json, the build index a whole number from 0");
+            continue;
+        }
+        int index = 0;
+        auto r = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) {
+            report(file + ": build index " + digits + " is out of range (0 to " + std::to_string(std::numeric_limits<int>::max()) + ")");
+            continue;
+        }
+        auto [it, fresh] = taken.emplace(index, file);
+        if (!fresh) {
+            report(file + ": build index " + std::to_string(index) + " is already taken by " + it->second);
+            continue;
+        }
+        out.push_back({index, stem.substr(us + 1), file});
+    }
+    std::sort(out.begin(), out.end(), [](const SceneFile& a, const SceneFile& b) { return a.buildIndex < b.buildIndex; });
+    return out;
+}
+
+ReadingScope::ReadingScope() {
+    int& depth = Runtime::current().system<ReadDepth>().depth;
+    nested_ = depth > 0;
+    ++depth;
+}
+
+ReadingScope::~ReadingScope() {
+    if (Runtime* rt = Runtime::currentOrNull()) --rt->system<ReadDepth>().depth;
 }
 
 }  // namespace engine::content

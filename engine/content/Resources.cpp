@@ -31,8 +31,13 @@ std::string LastSegment(const std::string& p) {
 class ResourceCache : public RuntimeSystem {
 public:
     std::map<std::string, Ref<Object>> byPath;
-    std::map<std::string, bool> missing;
+    std::map<std::string, bool> missing;  // no file, or a file that failed (already reported)
     std::vector<std::unique_ptr<Object>> owned;
+    struct Reading {
+        std::string key;
+        std::string file;
+    };
+    std::vector<Reading> chain;  // resources being read now, outermost first
 
     Object* load(const std::string& key, const std::string& file, const std::string& name) {
         auto it = byPath.find(key);
@@ -45,11 +50,32 @@ public:
             missing[key] = true;
             return nullptr;
         }
+        // A resource asked for while it is being read would be read again without end.
+        for (size_t i = 0; i < chain.size(); ++i)
+            if (chain[i].key == key) {
+                std::string text = "cycle of resources: ";
+                for (size_t j = i; j < chain.size(); ++j) text += chain[j].key + " -> ";
+                throw ReferenceError(chain.back().file, text + key);
+            }
+        content::ReadingScope scope;
+        struct Pop {
+            std::vector<Reading>& c;
+            ~Pop() { c.pop_back(); }
+        } pop{chain};
+        chain.push_back({key, file});
         Object* made = nullptr;
         try {
             made = read(file, name);
         } catch (const ContentError& e) {
+            missing[key] = true;
+            // Inside another read the error fails that read as a whole, to be reported once by the
+            // outermost. A reference error is placed by now: it must not be placed again further out.
+            if (scope.nested()) {
+                if (dynamic_cast<const ReferenceError*>(&e)) throw ContentError(e.what());
+                throw;
+            }
             Runtime::current().ReportContentError(e.what());
+            return nullptr;
         }
         if (!made) {
             missing[key] = true;
@@ -68,9 +94,7 @@ public:
         auto it = doc.begin();
         const std::string& kind = it.key();
         if (kind == "template") {
-            SceneObject* root = content::BuildTemplate(Runtime::current(), it.value(), file);
-            if (root->name().empty()) root->setName(name);
-            return root;
+            return content::BuildTemplate(Runtime::current(), it.value(), file, name);
         }
         if (kind == "asset") {
             const Json& a = it.value();
@@ -96,7 +120,7 @@ public:
                     return nullptr;
                 };
                 content::ReadFields(*obj, a["fields"], ctx);
-                auto deferred = std::move(ctx.deferred);
+                DeferredList deferred = std::move(ctx.deferred);
                 for (auto& d : deferred) d();
             }
             owned.push_back(std::move(obj));

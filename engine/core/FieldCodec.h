@@ -25,8 +25,37 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A content error met while following a reference (a resource that refers back to itself): the text
+// names the file being read; the reference that led here puts its own object, component and key instead.
+class ReferenceError : public ContentError {
+public:
+    ReferenceError(const std::string& file, std::string problem)
+        : ContentError(file + ": " + problem), problem(std::move(problem)) {}
+    std::string problem;
+};
+
 // Maps an object of the source of a copy to its counterpart in the copy (or itself when outside).
 using RefMapper = std::function<Object*(Object*)>;
+
+// Work left until every object of the file exists. A copy of a context starts with none of it, so a
+// sub-context costs the same however much is pending; whoever makes one hands its work back.
+class DeferredList {
+public:
+    DeferredList() = default;
+    DeferredList(const DeferredList&) {}
+    DeferredList& operator=(const DeferredList&) { return *this; }
+    DeferredList(DeferredList&&) = default;
+    DeferredList& operator=(DeferredList&&) = default;
+    void push_back(std::function<void()> fn) { items_.push_back(std::move(fn)); }
+    void clear() { items_.clear(); }
+    bool empty() const { return items_.empty(); }
+    size_t size() const { return items_.size(); }
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+
+private:
+    std::vector<std::function<void()>> items_;
+};
 
 struct LoadContext {
     std::string file;
@@ -38,7 +67,7 @@ struct LoadContext {
     // components); set by the scene and template loaders.
     std::function<Object*(const Json& value, const std::function<bool(Object*)>& accepts)> resolve;
     // Reference fields are resolved after every object of the file exists.
-    std::vector<std::function<void()>> deferred;
+    DeferredList deferred;
 
     std::string where() const;
     [[noreturn]] void Fail(const std::string& what) const;
@@ -51,6 +80,8 @@ void CheckKeys(const Json& v, const LoadContext& ctx, std::initializer_list<cons
 
 template <class T>
 struct FieldCodec;
+template <class T>
+const struct TypeInfo& TypeOf();
 
 namespace detail {
 template <class T>
@@ -58,6 +89,8 @@ concept RecordType = !std::is_base_of_v<Object, T> && requires { T::Describe; };
 void ReadRecord(const struct TypeInfo& type, void* rec, const Json& v, LoadContext& ctx);
 Json WriteRecord(const struct TypeInfo& type, const void* rec);
 void CopyRecord(const struct TypeInfo& type, const void* src, void* dst);
+bool RecordHasRefs(const struct TypeInfo& type);
+void RemapRecord(const struct TypeInfo& type, void* rec, const RefMapper& map);
 double FloatForJson(float f);  // the double whose shortest text is the float's shortest text
 const char* JsonKindName(const Json& v);
 }  // namespace detail
@@ -202,7 +235,12 @@ struct FieldCodec<Ref<T>> {
         LoadContext where = ctx;
         where.deferred.clear();
         ctx.deferred.push_back([&out, v, where]() {
-            Object* o = where.resolve(v, [](Object* c) { return dynamic_cast<T*>(c) != nullptr; });
+            Object* o = nullptr;
+            try {
+                o = where.resolve(v, [](Object* c) { return dynamic_cast<T*>(c) != nullptr; });
+            } catch (const ReferenceError& e) {
+                where.Fail(e.problem);
+            }
             T* t = dynamic_cast<T*>(o);
             if (!t) where.Fail("reference " + v.dump() + " not found or of another type");
             out = t;
@@ -244,22 +282,21 @@ struct FieldCodec<std::vector<T>> {
         for (size_t i = 0; i < s.size(); ++i) FieldCodec<T>::copy(s[i], d[i]);
     }
     static void remap(std::vector<T>& v, const RefMapper& m) {
+        if constexpr (detail::RecordType<T>)
+            if (!detail::RecordHasRefs(TypeOf<T>())) return;
         for (auto& e : v) FieldCodec<T>::remap(e, m);
     }
 };
 
-template <class T>
-const struct TypeInfo& TypeOf();
-
-// A nested plain record (one with a Describe table).
+// A nested plain record (one with a Describe table). Its references are re-pointed like direct fields.
 template <class R>
     requires detail::RecordType<R>
 struct FieldCodec<R> {
-    static constexpr bool hasRefs = false;
+    static constexpr bool hasRefs = true;  // known only from the table: remap asks it
     static void read(const Json& v, R& out, LoadContext& ctx) { detail::ReadRecord(TypeOf<R>(), &out, v, ctx); }
     static Json write(const R& v) { return detail::WriteRecord(TypeOf<R>(), &v); }
     static void copy(const R& s, R& d) { detail::CopyRecord(TypeOf<R>(), &s, &d); }
-    static void remap(R&, const RefMapper&) {}
+    static void remap(R& r, const RefMapper& m) { detail::RemapRecord(TypeOf<R>(), &r, m); }
 };
 
 // A list of owned, identity-bearing records: each element lives at a stable address.
@@ -267,7 +304,7 @@ template <class R>
     requires detail::RecordType<R>
 struct FieldCodec<std::vector<std::unique_ptr<R>>> {
     using V = std::vector<std::unique_ptr<R>>;
-    static constexpr bool hasRefs = false;
+    static constexpr bool hasRefs = true;
     static void read(const Json& v, V& out, LoadContext& ctx) {
         if (v.is_null()) { out.clear(); return; }
         if (!v.is_array()) ctx.Fail(std::string("expected an array, found ") + detail::JsonKindName(v));
@@ -277,6 +314,7 @@ struct FieldCodec<std::vector<std::unique_ptr<R>>> {
             LoadContext sub = ctx;
             sub.key = ctx.key + "[" + std::to_string(i) + "]";
             FieldCodec<R>::read(v[i], *r, sub);
+            for (auto& d : sub.deferred) ctx.deferred.push_back(std::move(d));  // they point into *r
             fresh.push_back(std::move(r));
         }
         out = std::move(fresh);
@@ -295,7 +333,11 @@ struct FieldCodec<std::vector<std::unique_ptr<R>>> {
             d.push_back(std::move(r));
         }
     }
-    static void remap(V&, const RefMapper&) {}
+    static void remap(V& v, const RefMapper& m) {
+        if (!detail::RecordHasRefs(TypeOf<R>())) return;
+        for (auto& e : v)
+            if (e) FieldCodec<R>::remap(*e, m);
+    }
 };
 
 }  // namespace engine

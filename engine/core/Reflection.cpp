@@ -159,5 +159,16 @@ Json WriteRecord(const TypeInfo& type, const void* rec) {
 void CopyRecord(const TypeInfo& type, const void* src, void* dst) {
     for (const FieldInfo& f : type.fields) f.copy(src, dst);
 }
+
+bool RecordHasRefs(const TypeInfo& type) {
+    for (const FieldInfo& f : type.fields)
+        if (f.remap) return true;
+    return false;
+}
+
+void RemapRecord(const TypeInfo& type, void* rec, const RefMapper& map) {
+    for (const FieldInfo& f : type.fields)
+        if (f.remap) f.remap(rec, map);
+}
 }  // namespace detail
 }  // namespace engine

@@ -204,6 +204,7 @@ struct SceneObjectAccess {
     static void SetScene(SceneObject& o, int scene) { o.scene_ = scene; }
     static void SetActiveSelfRaw(SceneObject& o, bool a) { o.activeSelf_ = a; }
     static void SetLive(SceneObject& o) { o.live_ = true; }
+    static void SetTemplate(SceneObject& o) { o.isTemplate_ = true; o.scene_ = -2; }
     static void AttachRaw(Transform& child, Transform& parent) {
         child.parent_ = &parent;
         parent.children_.push_back(&child);

@@ -3,20 +3,20 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "engine/loop/Runtime.h"
+#include "engine/loop/World.h"
 
 namespace engine {
 namespace {
 struct Copier {
-    Runtime& rt;
     std::unordered_map<const Object*, Object*> map;
-    std::vector<std::pair<const Component*, Component*>> components;
+    std::vector<Component*> components;
 
-    std::unique_ptr<SceneObject> copyTree(const SceneObject& src) {
+    std::unique_ptr<SceneObject> copyOne(const SceneObject& src) {
         auto dst = std::make_unique<SceneObject>(src.name());
         dst->setTag(src.tag());
         dst->setLayer(src.layer());
         dst->setTypeInfo(src.type());
+        SceneObjectAccess::SetActiveSelfRaw(*dst, src.activeSelf());
         Transform& st = src.transform();
         Transform& dt = dst->transform();
         dt.setLocalPosition(st.localPosition());
@@ -37,56 +37,60 @@ struct Copier {
                 f.copy(static_cast<const Object*>(sc), static_cast<Object*>(dc.get()));
             if (auto* sb = dynamic_cast<const Behaviour*>(sc)) dynamic_cast<Behaviour*>(dc.get())->setEnabledRaw(sb->enabled());
             map[sc] = dc.get();
-            components.push_back({sc, dc.get()});
-            dst->AddComponentInstance(std::move(dc));  // not live yet: no steps run here
+            components.push_back(dc.get());
+            dst->AddComponentInstance(std::move(dc));  // not live: no steps run here
         }
         return dst;
     }
 };
 }  // namespace
 
-SceneObject* Runtime::Instantiate(const SceneObject& source, const Vector3* pos, const Quaternion* rot,
-                                  Transform* parent, bool keepWorld, bool activate) {
-    Copier cp{*this, {}, {}};
-    // Copy the whole subtree depth-first, keeping child order; remember (copy, its source parent's copy).
+namespace detail {
+SceneObject* CopyHierarchy(const SceneObject& source, std::vector<std::unique_ptr<SceneObject>>& out) {
+    Copier cp;
+    // Depth-first, keeping child order; each copy goes under its source parent's copy.
     struct Item {
         const SceneObject* src;
         SceneObject* dstParent;
     };
     std::vector<Item> stack{{&source, nullptr}};
-    std::vector<SceneObject*> created;
     SceneObject* root = nullptr;
-    bool sourceActive = source.activeSelf();
     while (!stack.empty()) {
         Item it = stack.back();
         stack.pop_back();
-        auto copy = cp.copyTree(*it.src);
-        SceneObject* raw = copy.get();
-        raw->activeSelf_ = it.src->activeSelf();
-        raw->scene_ = activeScene_.buildIndex;
-        registerObject(std::move(copy));
-        for (auto& c : raw->components_) c->serial_ = nextSerial();
-        created.push_back(raw);
-        if (it.dstParent) {
-            raw->transform().parent_ = &it.dstParent->transform();
-            it.dstParent->transform().children_.push_back(&raw->transform());
-        } else {
-            root = raw;
-        }
+        out.push_back(cp.copyOne(*it.src));
+        SceneObject* raw = out.back().get();
+        if (it.dstParent) SceneObjectAccess::AttachRaw(raw->transform(), it.dstParent->transform());
+        else root = raw;
         const auto& kids = it.src->transform().children();
         for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({&(*k)->sceneObject(), raw});
     }
-    root->setName(source.name() + "(Clone)");
-    root->activeSelf_ = sourceActive;
-
+    // References into the source's own tree, direct or inside records and lists, follow the copy.
     RefMapper mapper = [&cp](Object* o) -> Object* {
         auto it = cp.map.find(o);
         return it == cp.map.end() ? o : it->second;
     };
-    for (auto& [src, dst] : cp.components)
+    for (Component* dst : cp.components)
         if (const TypeInfo* t = dst->type())
             for (const FieldInfo& f : t->fields)
                 if (f.remap) f.remap(static_cast<Object*>(dst), mapper);
+    return root;
+}
+}  // namespace detail
+
+SceneObject* Runtime::Instantiate(const SceneObject& source, const Vector3* pos, const Quaternion* rot,
+                                  Transform* parent, bool keepWorld, bool activate) {
+    std::vector<std::unique_ptr<SceneObject>> copies;
+    SceneObject* root = detail::CopyHierarchy(source, copies);
+    std::vector<SceneObject*> created;
+    created.reserve(copies.size());
+    for (auto& copy : copies) {
+        SceneObject* raw = copy.get();
+        registerObject(std::move(copy));
+        for (auto& c : raw->components_) c->serial_ = nextSerial();
+        created.push_back(raw);
+    }
+    root->setName(source.name() + "(Clone)");
 
     // Place the root.
     Transform& rt = root->transform();
@@ -106,6 +110,7 @@ SceneObject* Runtime::Instantiate(const SceneObject& source, const Vector3* pos,
             rt.setRotation(q);
         }
     } else {
+        root->scene_ = activeScene_.buildIndex;
         rt.setLocalPosition(source.transform().position());
         rt.setLocalRotation(source.transform().rotation());
         rt.setLocalScale(source.transform().lossyScale());

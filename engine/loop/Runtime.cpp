@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <regex>
 #include <unordered_map>
 
 #include "engine/core/Behaviour.h"
@@ -524,17 +522,8 @@ void Runtime::freeDestroyed() {
 
 // ---------------- scenes ----------------
 void Runtime::scanBuildTable() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path dir = fs::path(options_.contentDir) / "scenes";
-    if (!fs::is_directory(dir, ec)) return;
-    static const std::regex pattern(R"(^(\d+)_(.+)\.json$)");
-    for (auto& e : fs::directory_iterator(dir, ec)) {
-        std::smatch m;
-        std::string file = e.path().filename().string();
-        if (!std::regex_match(file, m, pattern)) continue;
-        buildTable_[std::stoi(m[1].str())] = {m[2].str(), e.path().string()};
-    }
+    for (auto& s : content::ListSceneFiles(options_.contentDir, [this](const std::string& e) { ReportContentError(e); }))
+        buildTable_[s.buildIndex] = {s.name, s.file};
 }
 
 SceneInfo Runtime::sceneByBuildIndex(int index) const {

@@ -1,5 +1,6 @@
 #pragma once
 // Creating, copying, destroying and finding scene objects in the current runtime.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,12 @@ T* Instantiate(const T& component, Transform* parent = nullptr, bool keepWorld =
     SceneObject* copy = parent ? Instantiate(component.sceneObject(), parent, keepWorld) : Instantiate(component.sceneObject());
     return copy ? copy->GetComponent<T>() : nullptr;
 }
+
+namespace detail {
+// Copies source and its descendants into out (the root first), outside the runtime and not yet live;
+// references into the source's own tree point at the copies. Returns the root's copy, named as the source.
+SceneObject* CopyHierarchy(const SceneObject& source, std::vector<std::unique_ptr<SceneObject>>& out);
+}  // namespace detail
 
 // Deferred to the end of the frame (a delay counts scaled time; the earliest schedule wins).
 void Destroy(Object* obj, float delay = 0);

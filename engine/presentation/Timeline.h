@@ -17,7 +17,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/content/Resources.h"
-#include "engine/sdk/ServicesBinding.h"
 
 namespace engine {
 
@@ -53,8 +52,6 @@ struct TimelineBinding {
     Ref<SceneObject> target;
     static void Describe(TypeTable<TimelineBinding>& t);
 };
-template <>
-struct FieldCodec<TimelineBinding> : detail::TargetBindingCodec<TimelineBinding> {};
 
 enum class DirectorWrapMode { Hold = 0, Loop = 1, None = 2 };
 enum class PlayState { Paused = 0, Playing = 1 };

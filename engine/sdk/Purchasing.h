@@ -9,7 +9,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/loop/Runtime.h"
-#include "engine/sdk/ServicesBinding.h"
 
 namespace engine {
 
@@ -82,8 +81,6 @@ struct PurchaseBinding {
     std::string method;
     static void Describe(TypeTable<PurchaseBinding>& t);
 };
-template <>
-struct FieldCodec<PurchaseBinding> : detail::TargetBindingCodec<PurchaseBinding> {};
 
 // The store button of one product: fetches it on its first frame and calls its bindings with the product,
 // the completed order, or the failed product id.
