@@ -25,6 +25,22 @@ code=$?
 [ $code -ne 0 ] && [ $code -lt 128 ] || fail "broken JSON exited $code"
 echo "$out" | grep -q "broken JSON" || fail "no broken-JSON line: $out"
 
+# A template whose field names the template itself as a resource (it used to read itself without end).
+printf '{"template": {"name": "SelfRef", "components": [{"type": "AudioSource", "fields": {"clip": {"resource": "SelfRef"}}}]}}' \
+  > "$tmp/content/Resources/SelfRef.json"
+printf '{"objects": [{"name": "Loop", "template": "SelfRef"}]}' > "$tmp/content/scenes/0_Logo.json"
+out=$("$kavri" --data "$tmp/data6" --content "$tmp/content" --seconds 1 2>&1); code=$?
+[ $code -eq 1 ] || fail "self-referring template exited $code"
+echo "$out" | grep -q "SelfRef.json: object 'SelfRef', component 'AudioSource', key 'clip': cycle of resources: SelfRef -> SelfRef" ||
+  fail "no line naming the cycle: $out"
+
+# A scene file whose build index does not fit: one line naming it, exit 1.
+cp "$src/content/scenes/0_Logo.json" "$tmp/content/scenes/0_Logo.json"
+printf '{"objects": []}' > "$tmp/content/scenes/99999999999_Huge.json"
+out=$("$kavri" --data "$tmp/data7" --content "$tmp/content" --seconds 1 2>&1); code=$?
+[ $code -eq 1 ] || fail "bad build index exited $code"
+echo "$out" | grep -q "99999999999_Huge.json: build index 99999999999 is out of range" || fail "no line naming the scene file: $out"
+
 # A fresh data folder: logo, no sign-in, a new record, the tutorial; quest 0 writes nothing.
 out=$("$kavri" --data "$tmp/fresh" --seconds 30 2>&1) || fail "fresh run exited $?"
 echo "$out" | tail -n 1 | grep -q '^summary: scene=Tutorial_Level quest=0 ' || fail "fresh run did not end in the tutorial: $(echo "$out" | tail -n 1)"
