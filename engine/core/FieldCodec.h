@@ -37,8 +37,9 @@ public:
 // Maps an object of the source of a copy to its counterpart in the copy (or itself when outside).
 using RefMapper = std::function<Object*(Object*)>;
 
-// Work left until every object of the file exists. A copy of a context starts with none of it, so a
-// sub-context costs the same however much is pending; whoever makes one hands its work back.
+// Work left until every object of the file exists. Copying a context copies none of it (assigning one
+// keeps the target's own), so a sub-context costs the same however much is pending; whoever makes a
+// sub-context hands its work back.
 class DeferredList {
 public:
     DeferredList() = default;
