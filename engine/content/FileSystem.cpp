@@ -96,6 +96,54 @@ FileResult WriteFully(int fd, const char* data, size_t size, const std::string& 
     return {};
 }
 
+// What sits at a path, without following a link there.
+enum class Entry { Missing, File, Folder, Link, Other };
+Entry EntryAt(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return Entry::Missing;
+    if (S_ISREG(st.st_mode)) return Entry::File;
+    if (S_ISDIR(st.st_mode)) return Entry::Folder;
+    if (S_ISLNK(st.st_mode)) return Entry::Link;
+    return Entry::Other;
+}
+
+// Opens a new or existing regular file for writing and never through a link: a link at the path is removed
+// first, so the file takes its place. O_NOFOLLOW closes the gap between the check and the open.
+int OpenForWriting(const std::string& path, int flags, const std::string& name, FileResult& result) {
+    switch (EntryAt(path)) {
+        case Entry::Folder:
+            result = FileResult::Fail("cannot create '" + name + "': it is a folder");
+            return -1;
+        case Entry::Other:
+            result = FileResult::Fail("cannot create '" + name + "': it is not a regular file");
+            return -1;
+        case Entry::Link:
+            if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+                result = Errno("cannot replace the link", name, errno);
+                return -1;
+            }
+            break;
+        default: break;
+    }
+    // O_NONBLOCK: a pipe slipped in after the check fails instead of waiting for a reader.
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        result = errno == ELOOP ? FileResult::Fail("cannot create '" + name + "': it is a symbolic link")
+                                : Errno("cannot create", name, errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result = FileResult::Fail("cannot create '" + name + "': it is not a regular file");
+        return -1;
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    result = {};
+    return fd;
+}
+
 FileResult MakeDirs(const std::string& path, const std::string& shownName) {
     std::string partial;
     size_t start = 0;
@@ -178,21 +226,28 @@ DiskFileSystem::DiskFileSystem(std::string root) : root_(std::move(root)) {
 
 std::string DiskFileSystem::FullPath(const std::string& name) const { return root_ + "/" + name; }
 
+FileResult DiskFileSystem::CheckName(const std::string& name) const {
+    if (FileResult r = CheckDataName(name); !r) return r;
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+        std::string part = name.substr(0, slash);
+        if (EntryAt(FullPath(part)) == Entry::Link)
+            return FileResult::Fail("file name '" + name + "' refused: '" + part +
+                                    "' is a symbolic link, which could lead outside the data folder");
+    }
+    return {};
+}
+
 bool DiskFileSystem::Exists(const std::string& name) {
-    if (!CheckDataName(name)) return false;
-    struct stat st {};
-    return ::stat(FullPath(name).c_str(), &st) == 0;
+    if (!CheckName(name)) return false;
+    return EntryAt(FullPath(name)) != Entry::Missing;
 }
 
 std::unique_ptr<FileWriter> DiskFileSystem::CreateExclusive(const std::string& name, FileResult& result) {
-    if (!(result = CheckDataName(name))) return nullptr;
+    if (!(result = CheckName(name))) return nullptr;
     std::string path = FullPath(name);
     // Open without truncating first: the lock must be ours before the old content goes.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        result = Errno("cannot create", name, errno);
-        return nullptr;
-    }
+    int fd = OpenForWriting(path, O_WRONLY | O_CREAT, name, result);
+    if (fd < 0) return nullptr;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         ::close(fd);
@@ -210,35 +265,58 @@ std::unique_ptr<FileWriter> DiskFileSystem::CreateExclusive(const std::string& n
 }
 
 FileResult DiskFileSystem::Copy(const std::string& from, const std::string& to, bool overwrite) {
-    if (FileResult r = CheckDataName(from); !r) return r;
-    if (FileResult r = CheckDataName(to); !r) return r;
+    if (FileResult r = CheckName(from); !r) return r;
+    if (FileResult r = CheckName(to); !r) return r;
     // Truncating the target would wipe the source before it is read.
     if (from == to) return FileResult::Fail("cannot copy '" + from + "' onto itself");
+    std::string what = "cannot copy '" + from + "' to '" + to + "'";
     std::string content;
     if (FileResult r = ReadRaw(from, content); !r) return r;
     std::string target = FullPath(to);
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
-    int fd = ::open(target.c_str(), flags, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST) return FileResult::Fail("cannot copy '" + from + "' to '" + to + "': target exists");
-        return Errno("cannot create", to, errno);
+    Entry existing = EntryAt(target);
+    if (existing == Entry::Folder) return FileResult::Fail(what + ": target is a folder");
+    if (existing == Entry::Other) return FileResult::Fail(what + ": target is not a regular file");
+    if (existing != Entry::Missing && !overwrite) return FileResult::Fail(what + ": target exists");
+
+    // Without overwrite the copy is made in place (O_EXCL never opens an existing name, links included).
+    // With it, the copy is made beside the target and renamed onto it: the old target survives a failure
+    // part way, and a link at the target is replaced rather than written through.
+    std::string part = overwrite ? target + ".part" : target;
+    std::string partName = overwrite ? to + ".part" : to;
+    if (overwrite) {
+        Entry leftover = EntryAt(part);
+        if (leftover == Entry::Folder || leftover == Entry::Other)
+            return FileResult::Fail(what + ": '" + partName + "' is in the way and is not a file");
+        if (leftover != Entry::Missing && ::unlink(part.c_str()) != 0 && errno != ENOENT)
+            return Errno("cannot remove the leftover", partName, errno);
     }
-    FileResult r = WriteFully(fd, content.data(), content.size(), to);
-    if (r && ::fsync(fd) != 0) r = Errno("cannot sync", to, errno);
-    if (::close(fd) != 0 && r) r = Errno("cannot close", to, errno);
-    if (!r) ::unlink(target.c_str());  // no half copies left behind
-    return r;
+    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST) return FileResult::Fail(what + ": target exists");
+        return Errno("cannot create", partName, errno);
+    }
+    FileResult r = WriteFully(fd, content.data(), content.size(), partName);
+    if (r && ::fsync(fd) != 0) r = Errno("cannot sync", partName, errno);
+    if (::close(fd) != 0 && r) r = Errno("cannot close", partName, errno);
+    if (r && overwrite && ::rename(part.c_str(), target.c_str()) != 0) r = Errno("cannot replace", to, errno);
+    if (!r) {
+        ::unlink(part.c_str());  // no half copies left behind
+        return r;
+    }
+    if (FileResult s = SyncFolder(ParentOf(target)); !s) return FileResult::Fail("copied '" + from + "' but " + s.error);
+    return {};
 }
 
 FileResult DiskFileSystem::Delete(const std::string& name) {
-    if (FileResult r = CheckDataName(name); !r) return r;
+    if (FileResult r = CheckName(name); !r) return r;
+    // unlink removes a link itself, never its target.
     if (::unlink(FullPath(name).c_str()) != 0 && errno != ENOENT) return Errno("cannot delete", name, errno);
     return {};
 }
 
 FileResult DiskFileSystem::Move(const std::string& from, const std::string& to) {
-    if (FileResult r = CheckDataName(from); !r) return r;
-    if (FileResult r = CheckDataName(to); !r) return r;
+    if (FileResult r = CheckName(from); !r) return r;
+    if (FileResult r = CheckName(to); !r) return r;
     std::string src = FullPath(from), dst = FullPath(to);
     auto targetExists = [&] {
         return FileResult::Fail("cannot move '" + from + "' to '" + to + "': target exists");
@@ -261,8 +339,15 @@ FileResult DiskFileSystem::Move(const std::string& from, const std::string& to) 
 }
 
 FileResult DiskFileSystem::ReadRaw(const std::string& name, std::string& out) {
-    int fd = ::open(FullPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a pipe at the name must not hold the game waiting for a writer.
+    int fd = ::open(FullPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Errno("cannot open", name, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return FileResult::Fail("cannot read '" + name + "': " + (folder ? "it is a folder" : "it is not a regular file"));
+    }
     std::string data;
     char chunk[16 * 1024];
     while (true) {
@@ -282,7 +367,7 @@ FileResult DiskFileSystem::ReadRaw(const std::string& name, std::string& out) {
 }
 
 FileResult DiskFileSystem::ReadAllText(const std::string& name, std::string& out) {
-    if (FileResult r = CheckDataName(name); !r) return r;
+    if (FileResult r = CheckName(name); !r) return r;
     std::string data;
     if (FileResult r = ReadRaw(name, data); !r) return r;
     if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
@@ -295,7 +380,10 @@ FileResult DiskFileSystem::WriteAllText(const std::string& name, std::string_vie
 }
 
 FileResult DiskFileSystem::CreateDirectory(const std::string& name) {
-    if (FileResult r = CheckDataName(name); !r) return r;
+    if (FileResult r = CheckName(name); !r) return r;
+    // A link to a folder would pass for one and lead later writes outside.
+    if (EntryAt(FullPath(name)) == Entry::Link)
+        return FileResult::Fail("cannot create folder '" + name + "': it is a symbolic link");
     return MakeDirs(FullPath(name), name);
 }
 
@@ -305,7 +393,7 @@ FileResult DiskFileSystem::WriteAllBytes(const std::string& name, const std::vec
 }
 
 FileResult DiskFileSystem::ReadAllBytes(const std::string& name, std::vector<uint8_t>& out) {
-    if (FileResult r = CheckDataName(name); !r) return r;
+    if (FileResult r = CheckName(name); !r) return r;
     std::string data;
     if (FileResult r = ReadRaw(name, data); !r) return r;
     out.assign(data.begin(), data.end());

@@ -1,6 +1,12 @@
 #pragma once
 // The persistent data folder. Every name is relative to the folder; anything that could point outside it
-// (absolute paths, ".." segments) is refused, so names built from outside input stay inside.
+// (absolute paths, ".." segments, a folder part that is a symbolic link) is refused, so names built from
+// outside input stay inside.
+//
+// Nothing is ever written through a symbolic link: a link planted at a name that is created or copied onto
+// is replaced by the file itself (the link's target is never opened), and a link counts as an existing
+// target for Move and for a no-replace Copy. Reads follow a link at the name. Only regular files are read
+// or written: a folder, pipe or device at a name is an error, never a wait.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,10 +32,11 @@ class IFileSystem {
 public:
     virtual ~IFileSystem();
     virtual std::string persistentDataPath() const = 0;  // the folder, for logs and joining
-    virtual bool Exists(const std::string& name) = 0;     // file or folder
+    virtual bool Exists(const std::string& name) = 0;     // file, folder or link (even a dangling one)
     // Create or truncate for exclusive writing; a second writer on the same name fails while the first is open.
     // The parent folder must exist. result holds the error when nullptr comes back.
     virtual std::unique_ptr<FileWriter> CreateExclusive(const std::string& name, FileResult& result) = 0;
+    // A failed copy leaves the target as it was (a full disk never costs the old target).
     virtual FileResult Copy(const std::string& from, const std::string& to, bool overwrite) = 0;
     virtual FileResult Delete(const std::string& name) = 0;                       // files only; missing is fine
     virtual FileResult Move(const std::string& from, const std::string& to) = 0;  // target must not exist
@@ -55,7 +62,8 @@ public:
     virtual FileResult Close() = 0;          // flush and close; no fsync
 };
 
-// POSIX files under root. Move is a no-replace rename followed by an fsync of the folder.
+// POSIX files under root. Move is a no-replace rename followed by an fsync of the folder. Copy with overwrite
+// writes "<to>.part", syncs it and renames it onto the target.
 class DiskFileSystem : public IFileSystem {
 public:
     explicit DiskFileSystem(std::string root);  // creates root (and its parents) if missing
@@ -74,6 +82,8 @@ public:
 
 private:
     std::string FullPath(const std::string& name) const;
+    // CheckDataName, then no folder part of the name may be a link.
+    FileResult CheckName(const std::string& name) const;
     FileResult ReadRaw(const std::string& name, std::string& out);
 
     std::string root_;

@@ -22,9 +22,27 @@ struct MemoryFileSystem::State {
     int steps = 0;
     int crashAfter = 0;  // 0: no crash planned
     std::optional<size_t> tearKeep;
+    std::optional<size_t> capacity;
+    bool readOnly = false;
     std::vector<std::string> log;
 
     bool crashed() const { return crashAfter > 0 && steps >= crashAfter; }
+
+    size_t Used() const {
+        size_t used = 0;
+        for (auto& [name, content] : files) used += content.size();
+        return used;
+    }
+    size_t Room() const {
+        if (!capacity) return static_cast<size_t>(-1);
+        size_t used = Used();
+        return used >= *capacity ? 0 : *capacity - used;
+    }
+    // The read-only check of a call that changes the device, after its step was taken.
+    FileResult Changing(const std::string& what, const std::string& name) const {
+        if (readOnly) return FileResult::Fail(what + " '" + name + "': read-only file system");
+        return {};
+    }
 
     // Takes the next step; a failure here means the step must not change anything.
     FileResult Begin(const std::string& kind, std::string line) {
@@ -71,10 +89,16 @@ public:
         if (!open_) return Closed();
         std::lock_guard<std::mutex> lock(state_->mu);
         if (FileResult r = state_->Begin("write", "write " + name_); !r) return r;
+        if (FileResult r = state_->Changing("cannot write", name_); !r) return r;
         if (state_->tearKeep && text.size() > *state_->tearKeep) text = text.substr(0, *state_->tearKeep);
+        FileResult result;
+        if (size_t room = state_->Room(); text.size() > room) {
+            text = text.substr(0, room);
+            result = FileResult::Fail("cannot write '" + name_ + "': no space left on device");
+        }
         // A deleted file keeps taking writes on disk but nobody can see them; here they are dropped.
         if (auto it = state_->files.find(name_); it != state_->files.end()) it->second.append(text);
-        return {};
+        return result;
     }
     FileResult Flush() override { return Step("flush"); }
     FileResult FlushToDevice() override { return Step("sync"); }
@@ -137,6 +161,21 @@ void MemoryFileSystem::MakeUnreadable(const std::string& name) {
     state_->unreadable.insert(name);
 }
 
+void MemoryFileSystem::SetCapacity(size_t bytes) {
+    std::lock_guard<std::mutex> lock(state_->mu);
+    state_->capacity = bytes;
+}
+
+void MemoryFileSystem::MakeReadOnly(bool readOnly) {
+    std::lock_guard<std::mutex> lock(state_->mu);
+    state_->readOnly = readOnly;
+}
+
+size_t MemoryFileSystem::bytesUsed() const {
+    std::lock_guard<std::mutex> lock(state_->mu);
+    return state_->Used();
+}
+
 int MemoryFileSystem::stepsTaken() const {
     std::lock_guard<std::mutex> lock(state_->mu);
     return state_->steps;
@@ -168,6 +207,17 @@ void MemoryFileSystem::Put(const std::string& name, std::string content) {
     state_->files[name] = std::move(content);
 }
 
+void MemoryFileSystem::PutFolder(const std::string& name) {
+    if (FileResult r = CheckDataName(name); !r) {
+        Log::Error("MemoryFileSystem::PutFolder: " + r.error);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(state_->mu);
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+        state_->dirs.insert(name.substr(0, slash));
+    state_->dirs.insert(name);
+}
+
 bool MemoryFileSystem::Has(const std::string& name) const {
     std::lock_guard<std::mutex> lock(state_->mu);
     return state_->files.count(name) > 0;
@@ -191,6 +241,7 @@ std::unique_ptr<FileWriter> MemoryFileSystem::CreateExclusive(const std::string&
     State& s = *state_;
     if (!(result = s.Begin("create", "create " + name))) return nullptr;
     if (!s.ParentExists(name)) result = s.NoParent("cannot create", name);
+    else if (s.readOnly) result = s.Changing("cannot create", name);
     else if (s.dirs.count(name)) result = FileResult::Fail("cannot create '" + name + "': it is a folder");
     else if (s.openForWrite.count(name))
         result = FileResult::Fail("cannot create '" + name + "': it is open for writing already");
@@ -215,6 +266,8 @@ FileResult MemoryFileSystem::Copy(const std::string& from, const std::string& to
     if (s.dirs.count(to)) return FileResult::Fail(what + ": target is a folder");
     if (!overwrite && s.files.count(to)) return FileResult::Fail(what + ": target exists");
     if (!s.ParentExists(to)) return s.NoParent("cannot copy to", to);
+    if (s.readOnly) return FileResult::Fail(what + ": read-only file system");
+    if (src->second.size() > s.Room()) return FileResult::Fail(what + ": no space left on device");
     s.files[to] = src->second;
     s.unreadable.erase(to);
     return {};
@@ -226,6 +279,9 @@ FileResult MemoryFileSystem::Delete(const std::string& name) {
     State& s = *state_;
     if (FileResult r = s.Begin("delete", "delete " + name); !r) return r;
     if (s.dirs.count(name)) return FileResult::Fail("cannot delete '" + name + "': it is a folder");
+    if (s.files.count(name)) {
+        if (FileResult r = s.Changing("cannot delete", name); !r) return r;
+    }
     s.files.erase(name);
     s.unreadable.erase(name);
     return {};
@@ -242,6 +298,7 @@ FileResult MemoryFileSystem::Move(const std::string& from, const std::string& to
     if (src == s.files.end()) return FileResult::Fail(what + ": no such file");
     if (s.files.count(to) || s.dirs.count(to)) return FileResult::Fail(what + ": target exists");
     if (!s.ParentExists(to)) return s.NoParent("cannot move to", to);
+    if (FileResult r = s.Changing("cannot move", from); !r) return r;
     std::string content = std::move(src->second);
     s.files.erase(src);
     s.files[to] = std::move(content);
@@ -281,6 +338,7 @@ FileResult MemoryFileSystem::CreateDirectory(const std::string& name) {
     std::lock_guard<std::mutex> lock(state_->mu);
     State& s = *state_;
     if (FileResult r = s.Begin("mkdir", "mkdir " + name); !r) return r;
+    if (FileResult r = s.Changing("cannot create folder", name); !r) return r;
     std::vector<std::string> chain;
     for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
         chain.push_back(name.substr(0, slash));

@@ -10,6 +10,10 @@
 // Device: one map of name -> content. Create truncates to "", Write appends at once, so a crash keeps exactly
 //   what was written so far (each write cut to TearWrites' keepBytes when set). Flush and sync change nothing.
 // Folders: Put creates the parents of its name; otherwise a parent folder must exist (CreateDirectory).
+// A full disk (SetCapacity): the files' bytes may not pass the capacity. A write keeps what fits and fails
+//   with "no space left on device"; a copy is made beside its target before it replaces it, so one that does
+//   not fit beside everything else fails and leaves the target as it was. Create, delete and move need no room.
+// A read-only folder (MakeReadOnly): create, write, copy, delete, move and mkdir fail, changing nothing.
 // Writers share the device state, so one may outlive the file system without dangling.
 #include <cstddef>
 #include <map>
@@ -32,6 +36,9 @@ public:
     void CrashAfterStep(int stepNumber);  // after that step, later steps do nothing and fail with "crashed"
     void TearWrites(size_t keepBytes);    // each write keeps only its first keepBytes; still reports success
     void MakeUnreadable(const std::string& name);  // read and copy-from fail
+    void SetCapacity(size_t bytes);                // a disk of this size; it may be full already
+    void MakeReadOnly(bool readOnly = true);
+    size_t bytesUsed() const;                      // the files' bytes on the device
 
     int stepsTaken() const;
     std::vector<std::string> log() const;
@@ -40,6 +47,7 @@ public:
 
     // Direct set-up and reading back; not steps, and not blocked by a crash.
     void Put(const std::string& name, std::string content);
+    void PutFolder(const std::string& name);  // with its parents
     bool Has(const std::string& name) const;
     std::string Get(const std::string& name) const;  // "" when missing
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +14,9 @@
 #include "engine/content/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/content/MemoryFileSystem.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -245,6 +250,29 @@ TEST_P(FileSystemContract, CopyKeepsOrReplacesTheTarget) {
     EXPECT_EQ(ReadText(fs(), "a.txt"), "alpha");
 }
 
+TEST_P(FileSystemContract, FolderInTheWayIsAClearErrorAndChangesNothing) {
+    ASSERT_TRUE(fs().WriteAllText("playerdata.json", "main"));
+    ASSERT_TRUE(fs().CreateDirectory("playerdata.json.bak"));
+    FileResult created;
+    std::string out;
+    const std::pair<const char*, FileResult> cases[] = {
+        {"copy onto it", fs().Copy("playerdata.json", "playerdata.json.bak", true)},
+        {"copy onto it, no replace", fs().Copy("playerdata.json", "playerdata.json.bak", false)},
+        {"create it", (fs().CreateExclusive("playerdata.json.bak", created), created)},
+        {"write it", fs().WriteAllText("playerdata.json.bak", "x")},
+        {"read it", fs().ReadAllText("playerdata.json.bak", out)},
+        {"delete it", fs().Delete("playerdata.json.bak")},
+        {"move onto it", fs().Move("playerdata.json", "playerdata.json.bak")},
+    };
+    for (auto& [what, r] : cases) {
+        EXPECT_FALSE(r) << what;
+        EXPECT_NE(r.error.find("playerdata.json.bak"), std::string::npos) << what << ": " << r.error;
+    }
+    EXPECT_EQ(ReadText(fs(), "playerdata.json"), "main");
+    EXPECT_TRUE(fs().Exists("playerdata.json.bak"));
+    EXPECT_FALSE(fs().Exists("playerdata.json.bak.part"));
+}
+
 TEST_P(FileSystemContract, DeleteRemovesAndToleratesMissing) {
     EXPECT_TRUE(fs().Delete("never-there.txt"));
     ASSERT_TRUE(fs().WriteAllText("a.txt", "x"));
@@ -342,6 +370,158 @@ TEST(FileSystemDisk, UnusableRootIsReportedNotFatal) {
     FileResult r = fs.WriteAllText("prefs.json", "{}");
     EXPECT_FALSE(r);
     EXPECT_FALSE(r.error.empty());
+}
+
+// A data folder with things planted around it: a file and a folder outside it, and links to them inside.
+class FileSystemLinks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(temp_.path().empty()) << "mkdtemp failed";
+        data_ = temp_.path() + "/data";
+        outsideFile_ = temp_.path() + "/outside.txt";
+        outsideDir_ = temp_.path() + "/outside-dir";
+        { std::ofstream(outsideFile_) << "not the game's"; }
+        fsys::create_directory(outsideDir_);
+        fs_ = std::make_unique<DiskFileSystem>(data_);
+        ASSERT_TRUE(fs_->WriteAllText("playerdata.json", "the record"));
+    }
+    void Link(const std::string& target, const std::string& name) {
+        fsys::create_symlink(target, data_ + "/" + name);
+    }
+    bool IsLink(const std::string& name) const { return fsys::is_symlink(fsys::symlink_status(data_ + "/" + name)); }
+    // Nothing outside the data folder changed or appeared.
+    void ExpectOutsideUntouched() const {
+        EXPECT_EQ(ReadHostFile(outsideFile_), "not the game's");
+        EXPECT_TRUE(fsys::is_empty(outsideDir_));
+        EXPECT_FALSE(fsys::exists(temp_.path() + "/nowhere.txt"));
+    }
+
+    TempDir temp_;
+    std::string data_, outsideFile_, outsideDir_;
+    std::unique_ptr<DiskFileSystem> fs_;
+};
+
+TEST_F(FileSystemLinks, ALinkAtTheNameIsReplacedNeverWrittenThrough) {
+    struct Case {
+        const char* what;
+        bool dangling;  // the link points at a file that does not exist
+        FileResult (*act)(IFileSystem&);
+        const char* expected;  // the name's content afterwards
+    };
+    const Case cases[] = {
+        {"backup copy", false, [](IFileSystem& f) { return f.Copy("playerdata.json", "planted", true); }, "the record"},
+        {"backup copy, dangling", true, [](IFileSystem& f) { return f.Copy("playerdata.json", "planted", true); },
+         "the record"},
+        {"whole write", false, [](IFileSystem& f) { return f.WriteAllText("planted", "written"); }, "written"},
+        {"whole write, dangling", true, [](IFileSystem& f) { return f.WriteAllText("planted", "written"); }, "written"},
+        {"bytes", false, [](IFileSystem& f) { return f.WriteAllBytes("planted", {'o', 'k'}); }, "ok"},
+        {"writer", false,
+         [](IFileSystem& f) {
+             FileResult r;
+             auto w = f.CreateExclusive("planted", r);
+             if (!w) return r;
+             if (!(r = w->Write("streamed"))) return r;
+             return w->Close();
+         },
+         "streamed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fsys::remove(data_ + "/planted");
+        Link(c.dangling ? temp_.path() + "/nowhere.txt" : outsideFile_, "planted");
+        FileResult r = c.act(*fs_);
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_FALSE(IsLink("planted")) << "the link itself was replaced";
+        EXPECT_TRUE(fsys::is_regular_file(data_ + "/planted"));
+        EXPECT_EQ(ReadHostFile(data_ + "/planted"), c.expected);
+        ExpectOutsideUntouched();
+    }
+}
+
+TEST_F(FileSystemLinks, ALinkCountsAsAnExistingTargetAndDeleteRemovesOnlyTheLink) {
+    Link(outsideFile_, "planted");
+    EXPECT_TRUE(fs_->Exists("planted"));
+    FileResult noReplace = fs_->Copy("playerdata.json", "planted", false);
+    EXPECT_FALSE(noReplace);
+    EXPECT_NE(noReplace.error.find("exists"), std::string::npos) << noReplace.error;
+    FileResult moved = fs_->Move("playerdata.json", "planted");
+    EXPECT_FALSE(moved);
+    EXPECT_NE(moved.error.find("exists"), std::string::npos) << moved.error;
+    EXPECT_TRUE(IsLink("planted"));
+
+    // Reads follow the link: reading hands nothing out of the folder that a write could change.
+    std::string text;
+    ASSERT_TRUE(fs_->ReadAllText("planted", text));
+    EXPECT_EQ(text, "not the game's");
+
+    ASSERT_TRUE(fs_->Delete("planted"));
+    EXPECT_FALSE(fsys::exists(fsys::symlink_status(data_ + "/planted")));
+    EXPECT_TRUE(fs_->Exists("playerdata.json"));
+    ExpectOutsideUntouched();
+
+    Link(temp_.path() + "/nowhere.txt", "dangling");
+    EXPECT_TRUE(fs_->Exists("dangling")) << "a dangling link is still in the way of a move";
+}
+
+TEST_F(FileSystemLinks, ALinkedFolderIsRefusedForEveryCall) {
+    Link(outsideDir_, "saves");
+    std::string text;
+    std::vector<uint8_t> bytes;
+    FileResult created;
+    EXPECT_EQ(fs_->CreateExclusive("saves/slot.json", created), nullptr);
+    const FileResult results[] = {
+        created,
+        fs_->WriteAllText("saves/slot.json", "x"),
+        fs_->WriteAllBytes("saves/slot.json", {1}),
+        fs_->Copy("playerdata.json", "saves/slot.json", true),
+        fs_->Copy("playerdata.json", "saves/slot.json", false),
+        fs_->Move("playerdata.json", "saves/slot.json"),
+        fs_->CreateDirectory("saves/inner"),
+        fs_->CreateDirectory("saves"),
+        fs_->ReadAllText("saves/slot.json", text),
+        fs_->ReadAllBytes("saves/slot.json", bytes),
+        fs_->Delete("saves/slot.json"),
+    };
+    for (const FileResult& r : results) {
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find("symbolic link"), std::string::npos) << r.error;
+    }
+    EXPECT_FALSE(fs_->Exists("saves/slot.json"));
+    EXPECT_TRUE(fs_->Exists("playerdata.json"));
+    ExpectOutsideUntouched();
+}
+
+TEST_F(FileSystemLinks, APipeAtTheNameIsAnErrorNotAWait) {
+    ASSERT_EQ(::mkfifo((data_ + "/prefs.json").c_str(), 0644), 0);
+    std::string text;
+    FileResult read = fs_->ReadAllText("prefs.json", text);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error.find("not a regular file"), std::string::npos) << read.error;
+    FileResult written = fs_->WriteAllText("prefs.json", "{}");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error.find("not a regular file"), std::string::npos) << written.error;
+    FileResult copied = fs_->Copy("prefs.json", "prefs.json.bak", true);
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(fs_->Exists("prefs.json.bak"));
+}
+
+TEST_F(FileSystemLinks, ACopyThatFailsPartWayKeepsTheOldTarget) {
+    // A file-size limit stands in for a full disk: the copy's write fails with it, as with no space left.
+    ASSERT_TRUE(fs_->WriteAllText("playerdata.json.bak", "the older record"));
+    ASSERT_TRUE(fs_->WriteAllText("big.json", std::string(64 * 1024, 'x')));
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileResult r = fs_->Copy("big.json", "playerdata.json.bak", true);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("playerdata.json.bak"), std::string::npos) << r.error;
+    EXPECT_EQ(ReadHostFile(data_ + "/playerdata.json.bak"), "the older record");
+    EXPECT_FALSE(fsys::exists(data_ + "/playerdata.json.bak.part")) << "no half copy left behind";
 }
 
 // ---- Memory only: steps and faults ----------------------------------------------------------------------
@@ -543,6 +723,64 @@ TEST(FileSystemMemory, UnreadableFilesExistButCannotBeReadOrCopied) {
     EXPECT_FALSE(fs.Copy("locked.json", "copy.json", true));
     EXPECT_FALSE(fs.Has("copy.json"));
     EXPECT_EQ(fs.Get("locked.json"), "secret");
+}
+
+TEST(FileSystemMemory, FullDiskKeepsWhatFitsAndNeverCostsACopysTarget) {
+    MemoryFileSystem fs;
+    fs.Put("playerdata.json", "0123456789");        // 10 bytes
+    fs.Put("playerdata.json.bak", "older");         // 5 bytes
+    fs.SetCapacity(fs.bytesUsed() + 6);
+    FileResult created;
+    auto w = fs.CreateExclusive("playerdata.json.tmp", created);
+    ASSERT_TRUE(w) << created.error;
+    EXPECT_TRUE(w->Write("abcd"));
+    FileResult full = w->Write("efgh");
+    EXPECT_FALSE(full);
+    EXPECT_NE(full.error.find("no space left on device"), std::string::npos) << full.error;
+    EXPECT_NE(full.error.find("playerdata.json.tmp"), std::string::npos) << full.error;
+    EXPECT_EQ(fs.Get("playerdata.json.tmp"), "abcdef") << "the write keeps what fits";
+    EXPECT_TRUE(w->Close());
+
+    FileResult copied = fs.Copy("playerdata.json", "playerdata.json.bak", true);
+    EXPECT_FALSE(copied);
+    EXPECT_NE(copied.error.find("no space left on device"), std::string::npos) << copied.error;
+    EXPECT_EQ(fs.Get("playerdata.json.bak"), "older");
+
+    // Removing and renaming need no room, and free it.
+    EXPECT_TRUE(fs.Delete("playerdata.json.bak"));
+    EXPECT_TRUE(fs.Move("playerdata.json", "playerdata.json.bak"));
+    EXPECT_FALSE(fs.Copy("playerdata.json.bak", "playerdata.json", true)) << "5 bytes free";
+    EXPECT_TRUE(fs.Delete("playerdata.json.tmp"));
+    EXPECT_TRUE(fs.Copy("playerdata.json.bak", "playerdata.json", true)) << "11 bytes free";
+}
+
+TEST(FileSystemMemory, ReadOnlyFolderRefusesEveryChangeButReads) {
+    MemoryFileSystem fs;
+    fs.Put("playerdata.json", "main");
+    fs.Put("playerdata.json.tmp", "left over");
+    fs.MakeReadOnly();
+    FileResult created;
+    EXPECT_EQ(fs.CreateExclusive("playerdata.json.tmp", created), nullptr);
+    const FileResult results[] = {
+        created,
+        fs.WriteAllText("prefs.json", "{}"),
+        fs.Copy("playerdata.json", "playerdata.json.bak", true),
+        fs.Delete("playerdata.json.tmp"),
+        fs.Move("playerdata.json.tmp", "other.json"),
+        fs.CreateDirectory("saves"),
+    };
+    for (const FileResult& r : results) {
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find("read-only file system"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(fs.Snapshot(), (std::map<std::string, std::string>{{"playerdata.json", "main"},
+                                                                  {"playerdata.json.tmp", "left over"}}));
+    std::string out;
+    EXPECT_TRUE(fs.ReadAllText("playerdata.json", out));
+    EXPECT_EQ(out, "main");
+    EXPECT_TRUE(fs.Delete("never-there.json")) << "nothing to remove is still fine";
+    fs.MakeReadOnly(false);
+    EXPECT_TRUE(fs.Delete("playerdata.json.tmp"));
 }
 
 TEST(FileSystemMemory, WriterOutlivingTheFileSystemIsSafe) {
