@@ -26,8 +26,8 @@ GameProgressHandler::State& GameProgressHandler::s() {
 void GameProgressHandler::EnsureSetUp() {
     State& st = s();
     engine::Runtime* rt = engine::Runtime::currentOrNull();
-    if (!rt || st.hookedTo == rt) return;
-    st.hookedTo = rt;
+    if (!rt || st.isInitialized) return;
+    st.isInitialized = true;
     rt->activeSceneChanged.Add(&GameProgressHandler::ActiveSceneChanged);
     rt->focusChanged.Add(&GameProgressHandler::OnFocusChanged);
     rt->quitting.Add(&GameProgressHandler::ForceSaveGameProgress);
@@ -70,7 +70,7 @@ engine::Task<void> GameProgressHandler::Login() {
     if (st.isLoaded) co_return;
     try {
         engine::Task<bool> init = zorv::ICloud::Init();
-        bool inTime = co_await engine::WithTimeout(init, LoginTimeoutSeconds, engine::Clock::Real);
+        bool inTime = co_await engine::WithTimeout(init, LoginTimeout, engine::Clock::Real);
         st.isCloudAuthenticated = inTime && init.done() && !init.faulted() && init.result();
         st.cloudWritesAllowed = st.isCloudAuthenticated;
         if (!st.isCloudAuthenticated) {
@@ -91,7 +91,7 @@ engine::Task<void> GameProgressHandler::LoadGameProgress() {
     State& st = s();
     // The cloud load has its own bound: a provider that never answers must not hold the start-up.
     engine::Task<std::unique_ptr<PlayerData>> cloudTask = LoadCloud();
-    bool inTime = co_await engine::WithTimeout(cloudTask, LoginTimeoutSeconds, engine::Clock::Real);
+    bool inTime = co_await engine::WithTimeout(cloudTask, LoginTimeout, engine::Clock::Real);
     std::unique_ptr<PlayerData> cloud;
     if (!inTime) {
         Log::Warning("Cloud load timed out, keeping the local save; no cloud writes this run.");
@@ -130,6 +130,7 @@ engine::Task<std::unique_ptr<PlayerData>> GameProgressHandler::LoadCloud() {
 std::unique_ptr<PlayerData> GameProgressHandler::LoadLocal() {
     engine::IFileSystem& fs = engine::Files();
     Log::Info("Loading local save: " + fs.persistentDataPath() + "/" + kMain);
+    // Each file is read and mended at most once, so each mend is reported once.
     auto tryRead = [&](const std::string& name, std::string& error) -> std::unique_ptr<PlayerData> {
         std::string text;
         engine::FileResult r = fs.ReadAllText(name, text);
@@ -140,29 +141,27 @@ std::unique_ptr<PlayerData> GameProgressHandler::LoadLocal() {
         try {
             return ReadRecord(text);
         } catch (const std::exception& e) {
-            error = e.what();
+            error = name + ": " + e.what();
             return nullptr;
         }
-    };
-    auto fail = [](const engine::FileResult& r) {
-        if (!r) throw std::runtime_error(r.error);
     };
     try {
         if (fs.Exists(kTmp)) {
             Log::Warning("Found leftover tmp file, recovering...");
-            // The leftover is the newest write when it is whole; a torn one is thrown away.
             std::string tmpError;
-            std::unique_ptr<PlayerData> fromTmp = tryRead(kTmp, tmpError);
-            if (!fromTmp) {
-                fail(fs.Delete(kTmp));
-            } else if (fs.Exists(kMain)) {
-                std::string mainError;
-                if (tryRead(kMain, mainError)) fail(fs.Copy(kMain, kBak, true));  // finish the rotation
-                fail(fs.Delete(kMain));
-                fail(fs.Move(kTmp, kMain));
-            } else {
-                fail(fs.Move(kTmp, kMain));
+            if (std::unique_ptr<PlayerData> fromTmp = tryRead(kTmp, tmpError)) {
+                // A whole leftover is the newest write: the save stopped after syncing it. Put it in place
+                // when the folder lets us; when not, it is still the record to play on.
+                if (engine::FileResult r = FinishInterruptedSave(fs); !r)
+                    Log::Warning("Could not finish the interrupted save (" + r.error + "); using " + kTmp +
+                                 ", the newest complete record, and leaving the files as they are");
+                return fromTmp;
             }
+            // Cut short: the main file is the last completed write. A leftover that cannot be removed (a
+            // read-only folder, a folder in its place) is in the way of the next save, not of this load.
+            if (engine::FileResult r = fs.Delete(kTmp); !r)
+                Log::Warning("Could not remove the unfinished " + kTmp + " (" + tmpError + "): " + r.error +
+                             "; loading " + kMain);
         }
         if (fs.Exists(kMain)) {
             std::string error;
@@ -184,6 +183,32 @@ std::unique_ptr<PlayerData> GameProgressHandler::LoadLocal() {
         }
         return std::make_unique<PlayerData>();
     }
+}
+
+// Completes the rotation that an interrupted save left undone: the main file becomes the backup and the
+// whole temporary file the main file. Renames only, so a full disk cannot stop it, and every state in
+// between loads the same newest record (with no main file, the temporary file is moved into place).
+engine::FileResult GameProgressHandler::FinishInterruptedSave(engine::IFileSystem& fs) {
+    if (fs.Exists(kMain)) {
+        bool mainWhole = false;
+        std::string text;
+        if (fs.ReadAllText(kMain, text)) {
+            try {
+                PlayerData probe;  // a check only: not mended, so it reports nothing
+                engine::RecordFromJson(text, probe);
+                mainWhole = true;
+            } catch (const std::exception&) {
+            }
+        }
+        if (mainWhole) {
+            // The older backup goes: the main file is the newer complete record.
+            if (engine::FileResult r = fs.Delete(kBak); !r) return r;
+            if (engine::FileResult r = fs.Move(kMain, kBak); !r) return r;
+        } else if (engine::FileResult r = fs.Delete(kMain); !r) {
+            return r;  // a broken main file never replaces a good backup
+        }
+    }
+    return fs.Move(kTmp, kMain);
 }
 
 void GameProgressHandler::SaveGameProgress() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Scripts/app/PlayerData.h"
+#include "engine/content/FileSystem.h"
 #include "engine/loop/Runtime.h"
 #include "engine/loop/Task.h"
 
@@ -14,7 +15,7 @@ public:
     static constexpr const char* CloudSaveFileName = "playerdata";
     static constexpr const char* MainFileName = "playerdata.json";
     static constexpr double SaveThrottleSeconds = 5.0;
-    static constexpr float LoginTimeoutSeconds = 8.f;
+    static constexpr float LoginTimeout = 8.f;  // seconds of real time: the longest wait for the cloud sign-in
 
     // The live record; none before loading.
     static PlayerData* playerData();
@@ -49,7 +50,9 @@ public:
 private:
     struct State {
         std::unique_ptr<PlayerData> m_playerData;
-        engine::Runtime* hookedTo = nullptr;  // the hooks are registered once per run
+        // The engine hooks are registered on the running runtime. Every new runtime is a new app start
+        // and resets this state (ResetStatics), so the hooks go onto each runtime once.
+        bool isInitialized = false;
         std::optional<double> lastSaveTime;   // real-clock seconds of the last write; none before the first
         bool isLoaded = false;
         bool isCloudAuthenticated = false;
@@ -59,4 +62,5 @@ private:
     static State& s();
     static void EnsureSetUp();
     static std::unique_ptr<PlayerData> ReadRecord(const std::string& text);
+    static engine::FileResult FinishInterruptedSave(engine::IFileSystem& fs);
 };

@@ -1,6 +1,12 @@
 // The progress keeper: the temp/backup write scheme under interruption, load fallbacks, the throttle.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "Scripts/app/GameProgressHandler.h"
 #include "TestSupport.h"
 #include "engine/content/FileSystem.h"
@@ -22,6 +28,18 @@ std::string RecordText(int gold, int quest = 3) {
     d.activeQuestIndex = quest;
     d.LastModifiedTicks = 638000000000000000 + gold;  // fixed, so equal records have equal text
     return RecordToJson(d, true);
+}
+
+bool HasWarning(const LogCapture& log, const std::string& text) {
+    for (const LogLine& line : log.lines())
+        if (line.level == LogLevel::Warning && line.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::unique_ptr<PlayerData> PlayerDataFrom(const std::string& text) {
+    auto d = std::make_unique<PlayerData>();
+    RecordFromJson(text, *d);
+    return d;
 }
 
 struct Keeper : testing::Test {
@@ -155,6 +173,172 @@ TEST_F(Keeper, LoadFallbacksWithTheirLogLines) {
     EXPECT_EQ(disk.Get(kBak), a);
     EXPECT_EQ(disk.Get(kMain), b);
     EXPECT_FALSE(disk.Has(kTmp));
+    SetFiles(fs.get());
+}
+
+TEST_F(Keeper, LeftoverThatCannotBeCleanedUpStillLoadsTheNewestWholeRecord) {
+    const std::string older = RecordText(50), main = RecordText(100), newer = RecordText(200);
+    const std::string torn = newer.substr(0, 40);
+    enum class Fault { ReadOnly, FolderAtTmp, FolderAtBak, FullDisk, DeleteFails, SecondMoveFails };
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> disk;
+        Fault fault;
+        int expectGold;
+        const char* expectWarning;  // "" for none
+    };
+    const Case cases[] = {
+        {"torn leftover, read-only folder", {{kTmp, torn}, {kMain, main}, {kBak, older}}, Fault::ReadOnly, 100,
+         "Could not remove the unfinished playerdata.json.tmp"},
+        {"folder in place of the leftover", {{kMain, main}, {kBak, older}}, Fault::FolderAtTmp, 100,
+         "Could not remove the unfinished playerdata.json.tmp"},
+        {"torn leftover, full disk", {{kTmp, torn}, {kMain, main}, {kBak, older}}, Fault::FullDisk, 100, ""},
+        {"whole leftover, read-only folder", {{kTmp, newer}, {kMain, main}, {kBak, older}}, Fault::ReadOnly, 200,
+         "Could not finish the interrupted save"},
+        {"whole leftover alone, read-only folder", {{kTmp, newer}, {kBak, older}}, Fault::ReadOnly, 200,
+         "Could not finish the interrupted save"},
+        {"whole leftover, folder where the backup goes", {{kTmp, newer}, {kMain, main}}, Fault::FolderAtBak, 200,
+         "Could not finish the interrupted save"},
+        {"whole leftover, full disk", {{kTmp, newer}, {kMain, main}, {kBak, older}}, Fault::FullDisk, 200, ""},
+        {"whole leftover, removing the old backup fails", {{kTmp, newer}, {kMain, main}, {kBak, older}},
+         Fault::DeleteFails, 200, "Could not finish the interrupted save"},
+        {"whole leftover, stopped between the two renames", {{kTmp, newer}, {kMain, main}, {kBak, older}},
+         Fault::SecondMoveFails, 200, "Could not finish the interrupted save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFileSystem disk;
+        for (auto& [name, text] : c.disk) disk.Put(name, text);
+        switch (c.fault) {
+            case Fault::ReadOnly: disk.MakeReadOnly(); break;
+            case Fault::FolderAtTmp: disk.PutFolder(kTmp); break;
+            case Fault::FolderAtBak: disk.PutFolder(kBak); break;
+            case Fault::FullDisk: disk.SetCapacity(disk.bytesUsed()); break;
+            case Fault::DeleteFails: disk.FailOperation("delete"); break;
+            case Fault::SecondMoveFails: disk.FailOperation("move", 2); break;
+        }
+        SetFiles(&disk);
+        LogCapture log;
+        auto first = GameProgressHandler::LoadLocal();
+        // The next start finds what this one left, the fault still there.
+        auto second = GameProgressHandler::LoadLocal();
+        SetFiles(fs.get());
+        EXPECT_EQ(first->playerGold, c.expectGold);
+        EXPECT_EQ(second->playerGold, c.expectGold);
+        if (*c.expectWarning) {
+            EXPECT_TRUE(HasWarning(log, c.expectWarning)) << c.expectWarning;
+        }
+        for (const char* never : {"Main save corrupted", "Trying backup file", "returning new PlayerData"})
+            EXPECT_FALSE(log.contains(never)) << never;
+        if ((c.fault == Fault::FolderAtBak || c.fault == Fault::ReadOnly) && c.disk.count(kMain)) {
+            EXPECT_EQ(disk.Get(kMain), main) << "the main file is left as it was";
+        }
+    }
+}
+
+TEST_F(Keeper, FullDiskAtTheBackupCopyKeepsTheNewestRecordOverTwoRuns) {
+    const std::string older = RecordText(50), main = RecordText(100);
+    fs->Put(kMain, main);
+    fs->Put(kBak, older);
+    // Room for the new temporary file, not for the backup copy beside it.
+    fs->SetCapacity(fs->bytesUsed() + RecordText(200).size() + 10);
+    LogCapture log;
+    GameProgressHandler::SaveLocal(*PlayerDataFrom(RecordText(200)));
+    EXPECT_TRUE(log.contains("Save failed: cannot copy 'playerdata.json' to 'playerdata.json.bak': no space left"));
+    EXPECT_EQ(fs->Get(kMain), main);
+    EXPECT_EQ(fs->Get(kBak), older) << "a failed copy keeps the old backup";
+    EXPECT_EQ(fs->Get(kTmp), RecordText(200)) << "the new record is whole beside them";
+
+    // Run 2: the leftover is put in place by renames, which need no room.
+    log.clear();
+    EXPECT_EQ(GameProgressHandler::LoadLocal()->playerGold, 200);
+    EXPECT_EQ(fs->Get(kMain), RecordText(200));
+    EXPECT_EQ(fs->Get(kBak), main);
+    EXPECT_FALSE(fs->Has(kTmp));
+    // Its save finds the disk still full: the write is cut short, the record on disk stays whole.
+    fs->SetCapacity(fs->bytesUsed() + 100);
+    GameProgressHandler::SaveLocal(*PlayerDataFrom(RecordText(300)));
+    EXPECT_TRUE(log.contains("Save failed: cannot write 'playerdata.json.tmp': no space left on device"));
+    // Run 3.
+    EXPECT_EQ(GameProgressHandler::LoadLocal()->playerGold, 200);
+    EXPECT_FALSE(log.contains("Main save corrupted"));
+}
+
+TEST_F(Keeper, FolderWhereTheBackupGoesFailsTheSaveAndKeepsTheMainFile) {
+    fs->Put(kMain, RecordText(100));
+    fs->PutFolder(kBak);
+    LogCapture log;
+    GameProgressHandler::SaveLocal(*PlayerDataFrom(RecordText(200)));
+    EXPECT_TRUE(log.containsExact(LogLevel::Error,
+                                  "Save failed: cannot copy 'playerdata.json' to 'playerdata.json.bak': target is a folder"));
+    EXPECT_FALSE(log.contains("Player data saved safely!"));
+    EXPECT_EQ(fs->Get(kMain), RecordText(100));
+    // The next start: the whole temporary file is the newest record and loads; the main file stays.
+    EXPECT_EQ(GameProgressHandler::LoadLocal()->playerGold, 200);
+    EXPECT_EQ(fs->Get(kMain), RecordText(100));
+    EXPECT_FALSE(log.contains("Main save corrupted"));
+}
+
+TEST_F(Keeper, EachMendIsReportedOncePerLoad) {
+    auto mendable = [](int gold, int autoHeal) {
+        nlohmann::json j = nlohmann::json::parse(RecordText(gold));
+        j["autoHeal"] = autoHeal;
+        return j.dump(4);
+    };
+    const std::string withSeven = mendable(200, 7), withNine = mendable(100, 9);
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> disk;
+        int expectGold;
+        const char* expectValue;
+    };
+    const Case cases[] = {
+        {"whole leftover beside the main file", {{kTmp, withSeven}, {kMain, withNine}, {kBak, withNine}}, 200, "7"},
+        {"whole leftover alone", {{kTmp, withSeven}, {kBak, withNine}}, 200, "7"},
+        {"torn leftover beside the main file", {{kTmp, withSeven.substr(0, 50)}, {kMain, withNine}}, 100, "9"},
+        {"main file only", {{kMain, withNine}}, 100, "9"},
+        {"broken main file, backup", {{kMain, "{"}, {kBak, withSeven}}, 200, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto d = LoadFrom(c.disk);
+        EXPECT_EQ(d->playerGold, c.expectGold);
+        EXPECT_EQ(d->autoHeal, AutoPotionStatus::Locked);
+        EXPECT_EQ(log.count("autoHeal holds"), 1u);
+        EXPECT_TRUE(log.contains(std::string("autoHeal holds ") + c.expectValue));
+    }
+}
+
+TEST_F(Keeper, PlantedBackupLinkIsReplacedAndTheOutsideFileKept) {
+    namespace fsys = std::filesystem;
+    std::string tmpl = (fsys::temp_directory_path() / "kavri-keeper-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fsys::path root = tmpl;
+    struct Cleanup {
+        fsys::path p;
+        ~Cleanup() {
+            std::error_code ec;
+            fsys::remove_all(p, ec);
+        }
+    } cleanup{root};
+    const fsys::path outside = root / "outside.txt";
+    { std::ofstream(outside) << "someone else's file"; }
+    DiskFileSystem disk((root / "data").string());
+    SetFiles(&disk);
+    ASSERT_TRUE(disk.WriteAllText(kMain, RecordText(100)));
+    fsys::create_symlink(outside, root / "data" / kBak);
+
+    LogCapture log;
+    GameProgressHandler::SaveLocal(*PlayerDataFrom(RecordText(200)));
+    EXPECT_TRUE(log.contains("Player data saved safely!"));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
+    EXPECT_FALSE(fsys::is_symlink(fsys::symlink_status(root / "data" / kBak)));
+    std::string backup;
+    ASSERT_TRUE(disk.ReadAllText(kBak, backup));
+    EXPECT_EQ(backup, RecordText(100)) << "the backup is the previous record, in the data folder";
+    EXPECT_EQ(GameProgressHandler::LoadLocal()->playerGold, 200);
     SetFiles(fs.get());
 }
 
