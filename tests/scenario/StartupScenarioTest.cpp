@@ -1,11 +1,14 @@
 // The app coming up through the shipped logo scene: consent, sign-in, the record, the intro, the first scene.
 #include <functional>
+#include <stdexcept>
 
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/logo_scene.h"
 #include "TestSupport.h"
 #include "engine/animation/Animator.h"
+#include "engine/sdk/Ads.h"
 #include "engine/sdk/CloudSave.h"
+#include "engine/sdk/Consent.h"
 #include "engine/content/JsonRecord.h"
 #include "engine/content/MemoryFileSystem.h"
 #include "engine/content/PreferenceStore.h"
@@ -211,4 +214,128 @@ TEST_F(Startup, CloudLoadThatNeverAnswersKeepsTheLocalRecordAndStopsCloudWrites)
     PlayerData local;
     RecordFromJson(fs->Get("playerdata.json"), local);
     EXPECT_EQ(local.playerGold, 10) << "the local record is still written";
+}
+
+TEST_F(Startup, SignedInPlayerWithoutACloudSaveRetriesThenKeepsTheLocalRecord) {
+    fs->Put("playerdata.json", Record(3, 8, 66));
+    Services(R"({"cloud": {"signIn": "success"}})");
+    LogCapture log;
+    Boot();
+    double loaded = RunUntil([] { return GameProgressHandler::IsLoaded(); }, 20);
+    ASSERT_GT(loaded, 0);
+    EXPECT_GE(loaded, 2.0) << "the start-up waits for three attempts and the two 1-second waits between them";
+    EXPECT_LT(loaded, 3.0);
+    auto calls = [&](const std::string& name) {
+        size_t n = 0;
+        for (auto& call : CloudSaveFake().calls) n += call.rfind(name + "(", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(calls("ListSavedGames"), 3u);
+    EXPECT_EQ(calls("OpenAndRead"), 3u);
+    EXPECT_EQ(log.count("No saved game found"), 3u);
+    EXPECT_EQ(log.count("Loading cloud data failed, retrying in 1 second"), 2u);
+    EXPECT_EQ(log.count("No cloud save found!"), 1u);
+    EXPECT_TRUE(log.contains("Using local save (newer or cloud missing)."));
+    EXPECT_EQ(GameProgressHandler::playerData()->playerGold, 66);
+    EXPECT_TRUE(GameProgressHandler::isCloudAuthenticated());
+    ASSERT_GT(RunUntil([&] { return Scene() == "Main_Menu"; }), 0);
+}
+
+TEST_F(Startup, OnlyAnUndecidedOrRequiredConsentHoldsTheLogo) {
+    struct Case {
+        const char* status;
+        bool holds;
+    };
+    const Case cases[] = {{"unknown", true}, {"notRequired", false}, {"required", true}, {"obtained", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        TearDown();
+        SetUp();
+        Services(std::string(R"({"consent": {"status": ")") + c.status + R"(", "delay": 2}})");
+        Boot();
+        SceneObject* logo = FindObject("Logo");
+        ASSERT_NE(logo, nullptr);
+        Ref<Animator> animator(logo->GetComponent<Animator>());
+        Ref<logo_scene> controller(logo->GetComponent<logo_scene>());
+        bool held = false;
+        RunUntil([&] {
+            held = held || animator->speed() == 0.f;
+            return GameProgressHandler::IsLoaded();
+        });
+        EXPECT_EQ(held, c.holds);
+        EXPECT_EQ(animator->speed(), 1.f);
+        if (c.holds) {
+            EXPECT_GE(controller->logoPausedDuration, 2.f) << "the length of the hold";
+        } else {
+            EXPECT_EQ(controller->logoPausedDuration, 0.f);
+        }
+        EXPECT_GT(RunUntil([&] { return Scene() == "Tutorial_Level"; }, 30), 0);
+    }
+}
+
+TEST_F(Startup, SlowSignInLoadsTheSceneRightAfterTheRecord) {
+    nlohmann::json cloudText = Record(3, 8, 77);
+    const std::string cases[] = {
+        R"({"cloud": {"signIn": "failure", "signInDelay": 6}})",
+        R"({"cloud": {"signIn": "success", "signInDelay": 6, "games": [{"name": "playerdata", "text": )" +
+            cloudText.dump() + "}]}}",
+    };
+    for (const std::string& services : cases) {
+        SCOPED_TRACE(services);
+        TearDown();
+        SetUp();
+        fs->Put("playerdata.json", Record(3, 8, 55));
+        Services(services);
+        Boot();
+        double loaded = RunUntil([] { return GameProgressHandler::IsLoaded(); }, 20);
+        EXPECT_GE(loaded, 6.0);
+        double reached = RunUntil([&] { return Scene() == "Main_Menu"; }, 30);
+        ASSERT_GT(reached, 0);
+        // The logo time (3 s) has long passed: only the intro's fade remains, no further logo wait.
+        EXPECT_LT(reached - loaded, 1.0);
+    }
+}
+
+namespace {
+// A consent SDK that throws from one of its calls.
+class ThrowingConsent : public IConsent {
+public:
+    explicit ThrowingConsent(bool inStatus) : inStatus_(inStatus) {}
+    ConsentStatus consentStatus() override {
+        if (inStatus_) throw std::runtime_error("consent SDK is broken");
+        return ConsentStatus::Required;
+    }
+    void RequestConsentInfoUpdate(const ConsentRequestParameters&, ConsentCallback) override {
+        throw std::runtime_error("consent SDK is broken");
+    }
+    void LoadAndShowConsentFormIfRequired(ConsentCallback done) override { done(std::nullopt); }
+    bool CanRequestAds() override { return false; }
+    void Reset() override {}
+
+private:
+    bool inStatus_;
+};
+}  // namespace
+
+TEST_F(Startup, ThrowingConsentSkipsTheAdStartButStillReachesTheMainMenu) {
+    for (bool inStatus : {true, false}) {
+        SCOPED_TRACE(inStatus ? "reading the status throws" : "gathering throws");
+        TearDown();
+        SetUp();
+        fs->Put("playerdata.json", Record(3, 8));
+        ThrowingConsent consent(inStatus);
+        InstallConsent(&consent);
+        LogCapture log;
+        Boot();
+        ASSERT_GT(RunUntil([&] { return Scene() == "Main_Menu"; }), 0);
+        bool logged = false;
+        for (const LogLine& line : log.lines())
+            logged = logged || (line.level == LogLevel::Exception && line.text.find("consent SDK is broken") != std::string::npos);
+        EXPECT_TRUE(logged) << "the error goes to the exception log";
+        EXPECT_EQ(AdMediationFake().initCalls, 0) << "no ad start-up";
+        for (auto& call : AdMediationFake().calls) EXPECT_EQ(call.rfind("SetConsent(", 0), std::string::npos) << call;
+        EXPECT_EQ(FindObject("Logo"), nullptr);
+        EXPECT_TRUE(GameProgressHandler::IsLoaded());
+        InstallConsent(nullptr);
+    }
 }
