@@ -413,6 +413,6 @@ IFileSystem& Files() {
     return fallback;
 }
 
-void SetFiles(IFileSystem* fs) { installed().store(fs); }
+IFileSystem* SetFiles(IFileSystem* fs) { return installed().exchange(fs); }
 
 }  // namespace engine

@@ -91,6 +91,8 @@ private:
 
 // The process-wide file system used by game code. Default: DiskFileSystem at "./kavri-data", made on first use.
 IFileSystem& Files();
-void SetFiles(IFileSystem* fs);  // nullptr restores the default; the caller keeps ownership
+// nullptr restores the default; the caller keeps ownership. Returns the one installed before (nullptr: none),
+// so a test can put back what it found.
+IFileSystem* SetFiles(IFileSystem* fs);
 
 }  // namespace engine

@@ -32,13 +32,13 @@ protected:
     void SetUp() override {
         ResetServicesForTests();
         PreferenceStore::ResetForTests();
-        SetFiles(&disk);
+        previous = SetFiles(&disk);
     }
     void TearDown() override {
         rt.reset();
         ResetServicesForTests();
         PreferenceStore::ResetForTests();
-        SetFiles(nullptr);
+        SetFiles(previous);  // the suite's in-memory folder, never the default one on disk
     }
     // One app start: up to the main menu, then the gold the player holds at quit. The gold loaded is returned.
     int Run(int goldAtQuit) {
@@ -60,6 +60,7 @@ protected:
         return loaded;
     }
     MemoryFileSystem disk;
+    IFileSystem* previous = nullptr;
     std::unique_ptr<Runtime> rt;
 };
 }  // namespace

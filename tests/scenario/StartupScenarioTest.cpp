@@ -35,14 +35,14 @@ protected:
     void SetUp() override {
         ResetServicesForTests();
         fs = std::make_unique<MemoryFileSystem>();
-        SetFiles(fs.get());
+        previous = SetFiles(fs.get());
         PreferenceStore::ResetForTests();
     }
     void TearDown() override {
         rt.reset();
         ResetServicesForTests();
         PreferenceStore::ResetForTests();
-        SetFiles(nullptr);
+        SetFiles(previous);  // the suite's in-memory folder, never the default one on disk
     }
     void Services(const std::string& json) {
         std::string error;
@@ -63,6 +63,7 @@ protected:
     }
     std::string Scene() const { return rt->activeScene().name; }
     std::unique_ptr<MemoryFileSystem> fs;
+    IFileSystem* previous = nullptr;
     std::unique_ptr<Runtime> rt;
 };
 }  // namespace

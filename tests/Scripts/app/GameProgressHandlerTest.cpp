@@ -46,13 +46,13 @@ struct Keeper : testing::Test {
     void SetUp() override {
         GameProgressHandler::ResetStatics();
         fs = std::make_unique<MemoryFileSystem>();
-        SetFiles(fs.get());
+        previous = SetFiles(fs.get());
         rt = test::MakeRuntime();
     }
     void TearDown() override {
         rt.reset();
         GameProgressHandler::ResetStatics();
-        SetFiles(nullptr);
+        SetFiles(previous);  // the suite's in-memory folder, never the default one on disk
     }
     // Loads with a fresh file system holding exactly what the device held.
     std::unique_ptr<PlayerData> LoadFrom(const std::map<std::string, std::string>& disk) {
@@ -64,6 +64,7 @@ struct Keeper : testing::Test {
         return d;
     }
     std::unique_ptr<MemoryFileSystem> fs;
+    IFileSystem* previous = nullptr;
     std::unique_ptr<Runtime> rt;
 };
 }  // namespace

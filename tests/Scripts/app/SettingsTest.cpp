@@ -16,6 +16,7 @@
 #include "Scripts/services/RatingPromptManager.h"
 #include "TestSupport.h"
 #include "engine/content/FileSystem.h"
+#include "engine/content/JsonRecord.h"
 #include "engine/localization/Localization.h"
 #include "engine/content/PreferenceStore.h"
 #include "engine/rendering/RenderSettings.h"
@@ -433,16 +434,66 @@ TEST_F(OptionsPanelTest, DeveloperQuestIndexField) {
 
 TEST_F(OptionsPanelTest, RestartGameKeepsTheInventory) {
     record->activeQuestIndex = 30;
-    record->spiderLevel = 4;
-    record->watercaveLevel = 6;
     record->questobjectCounter = 3;
+    record->spiderLevel = 4;
+    record->goblinLevel = 5;
+    record->dwarvenroomsLevel = 2;
+    record->workshopsLevel = 7;
+    record->watercaveLevel = 6;
     record->playerGold = 777;
+    record->playerGem = 55;
+    record->playerXP = 420;
+    record->playerSkillLevel = 4;
+    record->playerSkillPoint = 2;
+    record->equipedWeapon = {ItemType::Weapon, ItemRarity::Epic, 12, 1};
+    record->equipedCrossbow = {ItemType::Crossbow, ItemRarity::Rare, 3, 1};
+    const playerItem stacks[] = {{ItemType::Potion, ItemRarity::Normal, 1, 5},
+                                 {ItemType::Armor, ItemRarity::Legendary, 9, 1},
+                                 {ItemType::Chest_Key, ItemRarity::Normal, 0, 2}};
+    for (const playerItem& item : stacks) record->inventoryContainer.push_back(std::make_unique<playerItem>(item));
+    std::vector<playerItem*> owned;
+    for (auto& item : record->inventoryContainer) owned.push_back(item.get());
+    record->skills_Container.push_back(std::make_unique<playerSkill>());
+    record->skills_Container.back()->skill_Type = Skill_Type::Luck;
+    record->skills_Container.back()->skillLevel = 3;
+
     panel->RestartGame();
+
     EXPECT_EQ(record->activeQuestIndex, 1);
-    EXPECT_EQ(record->spiderLevel, 1);
-    EXPECT_EQ(record->watercaveLevel, 1);
     EXPECT_EQ(record->questobjectCounter, 0);
+    for (int level : {record->spiderLevel, record->goblinLevel, record->dwarvenroomsLevel, record->workshopsLevel,
+                      record->watercaveLevel})
+        EXPECT_EQ(level, 1);
+    // The player keeps gold, gems, items, experience and skills.
     EXPECT_EQ(record->playerGold, 777);
+    EXPECT_EQ(record->playerGem, 55);
+    EXPECT_EQ(record->playerXP, 420);
+    EXPECT_EQ(record->playerSkillLevel, 4);
+    EXPECT_EQ(record->playerSkillPoint, 2);
+    EXPECT_EQ(record->equipedWeapon.ID, 12);
+    EXPECT_EQ(record->equipedCrossbow.Rarity, ItemRarity::Rare);
+    ASSERT_EQ(record->inventoryContainer.size(), owned.size());
+    for (size_t i = 0; i < owned.size(); ++i) {
+        EXPECT_EQ(record->inventoryContainer[i].get(), owned[i]) << "the same stacks, not copies";
+        EXPECT_EQ(owned[i]->Type, stacks[i].Type);
+        EXPECT_EQ(owned[i]->ID, stacks[i].ID);
+        EXPECT_EQ(owned[i]->totalAmount, stacks[i].totalAmount);
+    }
+    ASSERT_EQ(record->skills_Container.size(), 1u);
+    EXPECT_EQ(record->skills_Container[0]->skillLevel, 3);
+
+    // The restart is saved, and the main menu loads in the background.
+    PlayerData stored;
+    std::string text;
+    ASSERT_TRUE(Files().ReadAllText(GameProgressHandler::MainFileName, text));
+    RecordFromJson(text, stored);
+    EXPECT_EQ(stored.activeQuestIndex, 1);
+    EXPECT_EQ(stored.inventoryContainer.size(), owned.size());
+    EXPECT_NE(rt->activeScene().buildIndex, 5);
+    rt->RunFrames(3, test::kFrame);
+    EXPECT_EQ(rt->activeScene().buildIndex, 5);
+    EXPECT_EQ(rt->activeScene().name, "Main_Menu");
+    EXPECT_EQ(GameProgressHandler::playerData(), record) << "the same record plays on";
 }
 
 TEST_F(OptionsPanelTest, ResetRatingClearsTheRecordFields) {
