@@ -175,6 +175,46 @@ TEST_F(RollingCreditsTest, SkipInEachPhaseFinishesOnce) {
     }
 }
 
+TEST_F(RollingCreditsTest, FadeOutFallsFromTheAlphaReachedAndNeverFlashes) {
+    // After the fade-in the panel fades from 1 to 0 over the fade-out time. A skip while it is still fading
+    // in fades from where it got to: jumping to 1 first would flash a panel the player asked to leave.
+    struct Case {
+        const char* when;
+        int tapFrame;
+        float alphaAtTap;
+    };
+    const Case cases[] = {
+        {"during the fade-in", kSecond / 4, 0.25f},
+        {"scrolling", kSecond + 200, 1.f},
+        {"the end of the hold", kHoldEnds, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Make();
+        Place();
+        if (c.tapFrame < kHoldEnds) {
+            FramesUntil(c.tapFrame - 1);
+            Tap(false);
+        } else {
+            FramesUntil(c.tapFrame + 1);
+        }
+        ASSERT_EQ(finished, 1);
+        EXPECT_NEAR(Alpha(), c.alphaAtTap, 1.5f / kSecond);
+        float previous = Alpha();
+        for (int i = 1; i <= kSecond; ++i) {
+            Frames(1);
+            EXPECT_LE(Alpha(), previous) << "frame " << i << " of the fade-out";
+            previous = Alpha();
+            if (i == kSecond / 2) {
+                EXPECT_NEAR(Alpha(), c.alphaAtTap / 2, 1.5f / kSecond) << "half way";
+            }
+        }
+        EXPECT_EQ(Alpha(), 0.f);
+        Frames(1);
+        EXPECT_FALSE(panelObject->activeSelf());
+    }
+}
+
 TEST_F(RollingCreditsTest, NoSkipWhenNotAllowed) {
     Make();
     Place();
