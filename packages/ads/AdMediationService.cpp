@@ -26,6 +26,12 @@ std::string Revenue(const std::optional<double>& revenue) {
     return buf;
 }
 
+// The app key is a secret: a log line shows enough of it to tell keys apart, never the whole key.
+std::string MaskedKey(const std::string& key) {
+    if (key.empty()) return key;
+    return (key.size() > 4 ? key.substr(0, 4) : std::string()) + "...";
+}
+
 bool KnownFormat(AdFormatEnum f) {
     return f == AdFormatEnum::None || f == AdFormatEnum::Banner || f == AdFormatEnum::Interstitial ||
            f == AdFormatEnum::RewardedVideo;
@@ -86,7 +92,9 @@ void AdMediationService::StartInitialization(std::optional<std::string> userId) 
 }
 
 void AdMediationService::Mediation_OnInitSuccess(const engine::AdMediationConfiguration& configuration) {
-    engine::Log::Info(FormatMessage("Initialization success: " + configuration.ToString()));
+    engine::AdMediationConfiguration shown = configuration;
+    shown.appKey = MaskedKey(shown.appKey);
+    engine::Log::Info(FormatMessage("Initialization success: " + shown.ToString()));
     if (isMediationServiceInitialized_) return;
     InitializePlacements();
     isMediationServiceInitialized_ = true;

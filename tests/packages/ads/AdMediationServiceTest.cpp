@@ -123,7 +123,8 @@ TEST_F(AdMediationServiceTest, SuccessAfterFailuresLoadsThePlacementsAndResetsTh
     ASSERT_TRUE(svc->IsMediationServiceInitialized());
     EXPECT_EQ(svc->initRetryDelayMs(), zorv::AdMediationService::InitRetryInitialDelayMs);
     EXPECT_TRUE(log.containsExact(
-        LogLevel::Info, "[AdMediationService] Initialization success: appKey=test-app-key, userId="));
+        LogLevel::Info, "[AdMediationService] Initialization success: appKey=test..., userId="));
+    EXPECT_FALSE(log.contains("test-app-key")) << "the app key is a secret";
     ASSERT_TRUE(svc->rewardedVideoCache.has_value());
     ASSERT_EQ(svc->rewardedVideoCache->count("rewarded"), 1u);
     auto ad = svc->rewardedVideoCache->at("rewarded");
@@ -177,8 +178,28 @@ TEST_F(AdMediationServiceTest, ALaterSuccessOnlyLogs) {
     LogCapture log;
     Sdk().initSucceeded.Raise(AdMediationConfiguration{"test-app-key", "again"});
     EXPECT_TRUE(log.containsExact(LogLevel::Info,
-                                  "[AdMediationService] Initialization success: appKey=test-app-key, userId=again"));
+                                  "[AdMediationService] Initialization success: appKey=test..., userId=again"));
     EXPECT_EQ(Sdk().ads.size(), ads) << "nothing is built twice";
+}
+
+TEST_F(AdMediationServiceTest, TheSuccessLineMasksTheAppKey) {
+    svc->StartInitialization();
+    rt->RunFrames(2, test::kFrame);
+    // Four characters tell keys apart; a key that short is not shown at all.
+    struct Case {
+        const char* key;
+        const char* shown;
+    } cases[] = {{"85460dcd-live-key", "8546..."}, {"abcde", "abcd..."}, {"abcd", "..."}, {"k", "..."}, {"", ""}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        Sdk().initSucceeded.Raise(AdMediationConfiguration{c.key, "p1"});
+        EXPECT_TRUE(log.containsExact(LogLevel::Info, std::string("[AdMediationService] Initialization success: appKey=") +
+                                                          c.shown + ", userId=p1"))
+            << c.key;
+        if (std::string(c.key).size() > 4) {
+            EXPECT_FALSE(log.contains(c.key)) << c.key;
+        }
+    }
 }
 
 TEST_F(AdMediationServiceTest, CallbacksRegisterOnceAndIntegrationIsValidatedOnEveryAttempt) {
