@@ -796,6 +796,16 @@ TEST(FileSystemMemory, WriterOutlivingTheFileSystemIsSafe) {
 // ---- The process-wide file system ---------------------------------------------------------------------
 
 TEST(FileSystemGlobal, SetFilesInstallsAndRestores) {
+    // The default folder is relative: made here it would land in the working folder (the source tree
+    // under ctest), so this test works in a folder of its own.
+    TempDir temp;
+    ASSERT_FALSE(temp.path().empty());
+    const fsys::path before = fsys::current_path();
+    fsys::current_path(temp.path());
+    struct Back {
+        fsys::path to;
+        ~Back() { fsys::current_path(to); }
+    } back{before};
     MemoryFileSystem a, b;
     engine::SetFiles(&a);
     EXPECT_EQ(&engine::Files(), &a);
@@ -807,6 +817,7 @@ TEST(FileSystemGlobal, SetFilesInstallsAndRestores) {
     EXPECT_NE(&fallback, &b);
     EXPECT_EQ(fallback.persistentDataPath(), "./kavri-data");
     EXPECT_EQ(&engine::Files(), &fallback);  // one default for the process
+    EXPECT_TRUE(fsys::is_directory(fsys::path(temp.path()) / "kavri-data"));
 }
 
 }  // namespace
