@@ -1,4 +1,5 @@
 #include "engine/content/Content.h"
+#include "engine/content/JsonText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -320,11 +321,7 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error)
 Json ReadJsonFile(const std::string& path) {
     std::string text, error;
     if (!ReadTextFile(path, text, error)) throw ContentError(error);
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": broken JSON: " + e.what());
-    }
+    return ParseJsonText(text, path);
 }
 
 void ReadFields(Object& target, const Json& fields, LoadContext& ctx) {

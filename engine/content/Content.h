@@ -63,7 +63,8 @@ class Runtime;
 namespace content {
 // Reads a whole file as text; false with "<path>: cannot be read" in error when it cannot.
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error);
-// Reads a whole JSON file; throws ContentError naming the file on a missing file or broken JSON.
+// Reads a whole JSON file through ParseJsonText (JsonText.h); throws ContentError naming the file on a missing
+// file, broken JSON or nesting too deep.
 Json ReadJsonFile(const std::string& path);
 // Creates the scene's objects (not yet active) and returns its roots in file order. Throws ContentError
 // and leaves nothing behind when any part of the scene is bad.

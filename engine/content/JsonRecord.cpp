@@ -1,5 +1,7 @@
 #include "engine/content/JsonRecord.h"
 
+#include "engine/content/JsonText.h"
+
 namespace engine::detail {
 
 std::string DumpJson(const Json& j, bool pretty) {
@@ -8,13 +10,10 @@ std::string DumpJson(const Json& j, bool pretty) {
 }
 
 Json ParseJson(std::string_view text) {
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF)
-        text.remove_prefix(3);
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        throw JsonRecordError(std::string("broken JSON: ") + e.what());
+        return content::ParseJsonText(text, "");
+    } catch (const ContentError& e) {
+        throw JsonRecordError(e.what());
     }
 }
 

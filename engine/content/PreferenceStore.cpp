@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/FileSystem.h"
+#include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -118,9 +119,9 @@ std::optional<Value> ParseEntry(const json& entry, std::string& why) {
 bool Parse(const std::string& text, const char* file, std::map<std::string, Value>& out, std::string& why) {
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        why = std::string("not valid JSON (") + e.what() + ")";
+        doc = json(content::ParseJsonText(text, ""));
+    } catch (const ContentError& e) {
+        why = e.what();
         return false;
     }
     if (!doc.is_object()) {

@@ -1,8 +1,11 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/JsonText.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/FieldCodec.h"
@@ -38,6 +41,14 @@ const Json& Obj(const Json& v, const std::string& at) {
     return v;
 }
 
+// A number read into a float: one beyond the float range would become infinity and stay there.
+float ToFloat(const Json& v, const std::string& at) {
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        Fail(at, "expected a number in the float range, got " + v.dump());
+    return static_cast<float>(d);
+}
+
 float Number(const Json& o, const char* key, const std::string& at, bool required, float def = 0) {
     if (!o.contains(key)) {
         if (required) Fail(at + "." + key, "missing (expected a number)");
@@ -45,7 +56,7 @@ float Number(const Json& o, const char* key, const std::string& at, bool require
     }
     const Json& v = o[key];
     if (!v.is_number()) Fail(at + "." + key, std::string("expected a number, found ") + Kind(v));
-    return static_cast<float>(v.get<double>());
+    return ToFloat(v, at + "." + key);
 }
 
 int Integer(const Json& o, const char* key, const std::string& at, int def) {
@@ -65,7 +76,7 @@ std::string String(const Json& o, const char* key, const std::string& at) {
 Vector2 Pair(const Json& v, const std::string& at) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         Fail(at, "expected [x, y] (two numbers)");
-    return {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
+    return {ToFloat(v[0], at), ToFloat(v[1], at)};
 }
 
 // "down" / "up" / "tap": the presses an action word stands for.
@@ -196,7 +207,7 @@ Events ReadGyro(const Json& v, const std::string& a) {
         float f[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < q.size(); ++i) {
             if (!q[i].is_number()) Fail(a + ".attitude", "expected numbers");
-            f[i] = static_cast<float>(q[i].get<double>());
+            f[i] = ToFloat(q[i], a + ".attitude");
         }
         e.attitude = q.size() == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion(f[0], f[1], f[2], f[3]);
     }
@@ -204,8 +215,8 @@ Events ReadGyro(const Json& v, const std::string& a) {
         const Json& r = o["rotationRate"];
         if (!r.is_array() || r.size() != 3 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number())
             Fail(a + ".rotationRate", "expected [x, y, z] (three numbers)");
-        e.rotationRate = {static_cast<float>(r[0].get<double>()), static_cast<float>(r[1].get<double>()),
-                          static_cast<float>(r[2].get<double>())};
+        e.rotationRate = {ToFloat(r[0], a + ".rotationRate"), ToFloat(r[1], a + ".rotationRate"),
+                          ToFloat(r[2], a + ".rotationRate")};
     }
     return {e};
 }
@@ -268,9 +279,9 @@ void ReadEvent(const Json& ej, const std::string& at, int order, std::vector<Inp
 bool ParseInputScript(const std::string& jsonText, const std::string& name, InputScript& out, std::string& error) {
     Json doc;
     try {
-        doc = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-        error = name + ": broken JSON: " + e.what();
+        doc = content::ParseJsonText(jsonText, name);
+    } catch (const ContentError& e) {
+        error = e.what();
         return false;
     }
     InputScript script;

@@ -1,6 +1,7 @@
 #include "engine/sdk/ServicesSettings.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/JsonText.h"
 
 #include <algorithm>
 #include <fstream>
@@ -168,9 +169,9 @@ bool ParseServiceSettings(const std::string& text, const std::string& name, Serv
     try {
         Json doc;
         try {
-            doc = Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            error = name + ": broken JSON: " + e.what();
+            doc = content::ParseJsonText(text, name);
+        } catch (const ContentError& e) {
+            error = e.what();
             return false;
         }
         if (!doc.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(doc));

@@ -351,7 +351,7 @@ TEST_F(InputTest, ScriptReplaysTheSameFramesOnTwoRuns) {
 
 TEST_F(InputTest, MalformedScriptsGiveOneErrorNamingFileAndKey) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* expect;
     };
     const Case cases[] = {
@@ -369,6 +369,16 @@ TEST_F(InputTest, MalformedScriptsGiveOneErrorNamingFileAndKey) {
         {R"({"events": [], "speed": 2})", "speed: unknown key"},
         {R"({"events": {}})", "events: missing or not an array"},
         {R"({"events": [)", "broken JSON"},
+        // Numbers beyond the float range would become infinities.
+        {R"({"events": [{"t": 1e39, "click": "A/B"}]})", "events[0].t: expected a number in the float range"},
+        {R"({"events": [{"t": 1, "tap": {"x": -1e39, "y": 2}}]})", "events[0].tap.x: expected a number in the float range"},
+        {R"({"events": [{"t": 1, "gamepad": {"leftStick": [0, 1e300]}}]})", "events[0].gamepad.leftStick: expected a number"},
+        {R"({"events": [{"t": 1, "gyro": {"attitude": [0, 1e39, 0]}}]})", "events[0].gyro.attitude: expected a number"},
+        {R"({"events": [{"t": 1, "gyro": {"rotationRate": [0, 0, 4e38]}}]})", "events[0].gyro.rotationRate: expected"},
+        // A number beyond a double, and nesting deeper than any reader allows.
+        {R"({"events": [{"t": 1e400, "click": "A/B"}]})", "broken JSON: [json.exception.out_of_range.406] number overflow"},
+        {R"({"events": [{"t": 1, "click": "A/B", "x": )" + std::string(300, '[') + std::string(300, ']') + "}]}",
+         "nested deeper than 256 levels (line 1, column 296)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
