@@ -76,6 +76,86 @@ out=$("$kavri" --data "$tmp/d5" --seconds 1 --input "$tmp/bad-input.json" 2>&1);
 [ $code -eq 2 ] || fail "bad input script exited $code"
 echo "$out" | grep -q "bad-input.json" || fail "no line naming the input script: $out"
 
+# ---- Bad files for every JSON reader (nesting that would overflow the stack, a number beyond a double, a
+# number beyond a float where one is read): one clear line, a fallback or the stated exit status, never a crash.
+deep=$(printf '%*s' 100000 '' | tr ' ' '['; printf '%*s' 100000 '' | tr ' ' ']')
+children=$(for i in $(seq 10000); do printf '{"name": "C", "children": ['; done; printf '{"name": "L"}';
+           for i in $(seq 10000); do printf ']}'; done)
+overflow="number overflow parsing '1e400'"
+nested="nested deeper than 256 levels"
+# expect_run <what> <status> <line> -- <kavri args...>: the run exits with the status and prints the line.
+expect_run() {
+  local what=$1 want=$2 line=$3; shift 4
+  out=$("$kavri" "$@" 2>&1); code=$?
+  [ $code -lt 128 ] || fail "$what crashed ($code)"
+  [ $code -eq "$want" ] || fail "$what exited $code, expected $want: $(echo "$out" | grep -m1 -E '^\[(error|warning)\]')"
+  echo "$out" | grep -qF -- "$line" || fail "$what: no line '$line': $(echo "$out" | grep -m3 -E '^\[(error|warning)\]')"
+}
+bad=$tmp/bad
+mkdir -p "$bad"
+# The record: an unreadable main file without a backup is a new game.
+for fault in deep overflow; do
+  mkdir -p "$bad/rec-$fault"
+  case $fault in
+    deep) printf '{"playerGold": 5, "x": %s, "activeQuestIndex": 3}' "$deep" > "$bad/rec-$fault/playerdata.json"
+          want="Main save corrupted: playerdata.json: $nested" ;;
+    overflow) printf '{"playerGold": 5, "playerHP": 1e400}' > "$bad/rec-$fault/playerdata.json"
+          want="Main save corrupted: playerdata.json: broken JSON: [json.exception.out_of_range.406] $overflow" ;;
+  esac
+  expect_run "record with $fault" 0 "$want" -- --data "$bad/rec-$fault" --seconds 2
+  echo "$out" | tail -n 1 | grep -q '^summary: scene=Logo quest=0 ' || fail "record with $fault: $(echo "$out" | tail -n 1)"
+done
+# The cloud copy: the local record is used.
+for fault in deep overflow; do
+  case $fault in
+    deep) text="{\\\"x\\\": $deep}"; want="Cloud load failed: $nested" ;;
+    overflow) text='{\"playerHP\": 1e400}'; want="Cloud load failed: broken JSON: [json.exception.out_of_range.406] $overflow" ;;
+  esac
+  printf '{"network": "wifi", "cloud": {"signIn": "success", "games": [{"name": "playerdata", "text": "%s"}]}}' \
+    "$text" > "$bad/cloud-$fault.json"
+  expect_run "cloud text with $fault" 0 "$want" -- --data "$bad/cloud-$fault" --seconds 3 --services "$bad/cloud-$fault.json"
+  echo "$out" | grep -q "Using local save" || fail "cloud text with $fault: the local record was not used"
+done
+# The preferences: a warning, the defaults, and the file left as it is.
+for fault in deep overflow float; do
+  mkdir -p "$bad/prefs-$fault"
+  case $fault in
+    deep) printf '{"format": 1, "values": {"IntroAlreadyPlayed": %s}}' "$deep"; want="is broken: $nested" ;;
+    overflow) printf '{"format": 1, "values": {"v": {"float": 1e400}}}'; want="is broken: broken JSON: [json.exception.out_of_range.406] $overflow" ;;
+    float) printf '{"format": 1, "values": {"v": {"float": 1e39}}}'; want="key 'v': \"float\" needs a finite number in the float range, got 1e+39; key skipped" ;;
+  esac > "$bad/prefs-$fault/prefs.json"
+  cp "$bad/prefs-$fault/prefs.json" "$bad/prefs-$fault.before"
+  expect_run "preferences with $fault" 0 "$want" -- --data "$bad/prefs-$fault" --seconds 1
+  cmp -s "$bad/prefs-$fault/prefs.json" "$bad/prefs-$fault.before" || fail "preferences with $fault: the file changed"
+done
+# Input scripts and service settings: one line naming the file, status 2.
+printf '{"events": %s}' "$deep" > "$bad/input-deep.json"
+printf '{"events": [{"t": 1e400, "click": "A"}]}' > "$bad/input-overflow.json"
+printf '{"events": [{"t": 1, "tap": {"x": 1e39, "y": 0}}]}' > "$bad/input-float.json"
+expect_run "deep input script" 2 "input-deep.json: $nested" -- --data "$bad/d" --seconds 1 --input "$bad/input-deep.json"
+expect_run "1e400 input script" 2 "input-overflow.json: broken JSON: [json.exception.out_of_range.406] $overflow" -- \
+  --data "$bad/d" --seconds 1 --input "$bad/input-overflow.json"
+expect_run "1e39 input script" 2 "input-float.json: events[0].tap.x: expected a number in the float range" -- \
+  --data "$bad/d" --seconds 1 --input "$bad/input-float.json"
+printf '{"ads": %s}' "$deep" > "$bad/services-deep.json"
+printf '{"ads": {"initDelay": 1e400}}' > "$bad/services-overflow.json"
+expect_run "deep services file" 2 "services-deep.json: $nested" -- --data "$bad/d" --seconds 1 --services "$bad/services-deep.json"
+expect_run "1e400 services file" 2 "services-overflow.json: broken JSON: [json.exception.out_of_range.406] $overflow" -- \
+  --data "$bad/d" --seconds 1 --services "$bad/services-overflow.json"
+# Content: one error naming the file, status 1.
+cp -r "$src/content" "$bad/content"
+printf '{"objects": [%s]}' "$children" > "$bad/content/scenes/0_Logo.json"
+expect_run "10,000 nested children" 1 "0_Logo.json: $nested" -- --data "$bad/d" --content "$bad/content" --seconds 1
+printf '{"objects": [{"name": "A", "position": [0, 1e400, 0]}]}' > "$bad/content/scenes/0_Logo.json"
+expect_run "1e400 in a scene" 1 "0_Logo.json: broken JSON: [json.exception.out_of_range.406] $overflow" -- \
+  --data "$bad/d" --content "$bad/content" --seconds 1
+# ---- end of the bad files
+
+# The ad mediation's start-up line never shows the whole app key.
+out=$("$kavri" --data "$tmp/d6" --seconds 3 2>&1) || fail "ads run exited $?"
+echo "$out" | grep -q 'Initialization success: appKey=stan\.\.\., ' || fail "no masked app key: $(echo "$out" | grep -m1 appKey)"
+echo "$out" | grep -q 'stand-in-app-key' && fail "the app key is in the log"
+
 out=$("$kavri" --seconds abc 2>&1); code=$?
 [ $code -eq 2 ] || fail "bad option exited $code"
 echo "runner checks passed"
