@@ -349,6 +349,8 @@ TEST(Content, BadContentGivesOneClearLine) {
         {"a placed resource that is no template",
          {{scene, R"({"objects":[{"name":"P","template":"Settings"}]})"}}, scene,
          "object 'P', key 'template': resource 'Settings' is not a template", false, 0},
+        {"a name that is not a string", {{scene, R"({"objects":[{"name":["A"],"components":[]}]})"}}, scene,
+         "key 'name': expected a string", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
