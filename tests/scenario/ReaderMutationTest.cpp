@@ -240,8 +240,12 @@ std::vector<std::string> ErrorLines(const LogCapture& log) {
 class ReaderMutation : public testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kavri-mutants-XXXXXX";
-        root = mkdtemp(tmpl);
+        // In memory where the system has a folder for it: the stores sync every write, and a disk makes
+        // those syncs most of the test's time.
+        std::error_code ec;
+        std::string base = fsys::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string tmpl = base + "/kavri-mutants-XXXXXX";
+        root = mkdtemp(tmpl.data());
         data = root + "/data";
         content = root + "/content";
         fsys::copy(test::ShippedContent(), content, fsys::copy_options::recursive);
