@@ -323,7 +323,10 @@ private:
     }
 
     static ArrayPtr NewArray(int capacity) {
-        return std::make_shared<Array>(static_cast<size_t>(capacity), detail::DefaultValue<T>());
+        if constexpr (std::is_copy_constructible_v<T>)
+            return std::make_shared<Array>(static_cast<size_t>(capacity), detail::DefaultValue<T>());
+        else
+            return std::make_shared<Array>(static_cast<size_t>(capacity));
     }
 
     static int CheckedCapacity(uint64_t n) {
