@@ -7,224 +7,34 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "packages/core/FloatExtension.h"
+#include "packages/core/IntExtension.h"
+#include "packages/core/Utf16Text.h"
 
 namespace zorv {
 namespace {
+
+using text::DecodeUtf8;
+using text::EncodeUtf8;
+using text::ToLowerInvariant;
+using text::Utf16Length;
 
 constexpr int kBlockCopyAbove = 24;       // shorter texts are copied unit by unit
 constexpr int64_t kMaxCapacity = 1 << 30;  // the buffer's size must stay a 32-bit count
 constexpr int kNumberRoom = 48;           // the longest number text fits easily
 
-// ---- UTF-8 <-> UTF-16 ----
-
-// Calls emit(unit) for every UTF-16 unit of the UTF-8 text; a malformed sequence gives U+FFFD per bad byte.
-template <class Emit>
-void DecodeUtf8(std::string_view s, Emit&& emit) {
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        const unsigned char b0 = static_cast<unsigned char>(s[i]);
-        if (b0 < 0x80) {
-            emit(static_cast<char16_t>(b0));
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        uint32_t cp = 0;
-        uint32_t minimum = 0;
-        if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; minimum = 0x80; }
-        else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; minimum = 0x800; }
-        else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; minimum = 0x10000; }
-        else { emit(u'\uFFFD'); ++i; continue; }
-        if (i + static_cast<size_t>(extra) >= n) {  // cut short at the end
-            emit(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((b & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            emit(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        i += static_cast<size_t>(extra) + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            emit(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            emit(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            emit(static_cast<char16_t>(cp));
-        }
-    }
-}
-
-int Utf16Length(std::string_view s) {
-    bool ascii = true;
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
-    if (ascii) return static_cast<int>(s.size());
-    int64_t count = 0;
-    DecodeUtf8(s, [&](char16_t) { ++count; });
-    return static_cast<int>(count);
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// A lone surrogate (a pair cut in two) has no UTF-8 form and comes out as U+FFFD.
-std::string EncodeUtf8(const char16_t* units, int count) {
-    std::string out;
-    out.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const uint32_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (static_cast<uint32_t>(units[i + 1]) - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AppendUtf8(out, 0xFFFD);
-        } else {
-            AppendUtf8(out, u);
-        }
-    }
-    return out;
-}
-
-// Invariant lower case of one code unit: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic capitals.
-char16_t ToLowerInvariant(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
-    if (c < 0xC0) return c;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
-    if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
-        if (c == 0x178) return 0xFF;
-        const bool evenUpper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
-        if (evenUpper) return (c % 2 == 0) ? static_cast<char16_t>(c + 1) : c;
-        return (c % 2 == 1) ? static_cast<char16_t>(c + 1) : c;  // 0x139..0x148 and 0x179..0x17E
-    }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return static_cast<char16_t>(c + 32);
-    if (c >= 0x410 && c <= 0x42F) return static_cast<char16_t>(c + 32);
-    if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 80);
-    return c;
-}
-
-// ---- digits ----
-
-// Decimal digit count of a magnitude, by comparisons only.
-int DigitCount(uint64_t v) {
-    if (v >= 100'000'000) return v / 100'000'000 > 9 ? 10 : 9;
-    if (v >= 10'000) return 4 + DigitCount(v / 10'000);
-    if (v >= 100) return 2 + DigitCount(v / 100);
-    return v >= 10 ? 2 : 1;
-}
-
-uint64_t Magnitude(int64_t v) { return v < 0 ? static_cast<uint64_t>(-(v + 1)) + 1 : static_cast<uint64_t>(v); }
-
-int IntLength(int64_t v) {
-    const uint64_t m = Magnitude(v);
-    // Whole parts above 32 bits only arise from a carry; count them plainly.
-    int n = m > 9'999'999'999ULL ? 11 : DigitCount(m);
-    return n + (v < 0 ? 1 : 0);
-}
-
-// Writes the decimal text of v at index, returns the position after it.
-int FillInt(int64_t v, char16_t* table, int index) {
-    if (v < 0) table[index++] = u'-';
-    uint64_t m = Magnitude(v);
-    int n = 0;
-    for (uint64_t t = m; ; t /= 10) {
-        ++n;
-        if (t < 10) break;
-    }
-    for (int p = index + n - 1; p >= index; --p) {
-        table[p] = static_cast<char16_t>(u'0' + m % 10);
-        m /= 10;
-    }
-    return index + n;
-}
-
-// Nearest integer, ties to even; x is finite and not negative.
-int64_t RoundHalfEven(double x) {
-    double f = std::floor(x);
-    const double d = x - f;
-    if (d > 0.5 || (d == 0.5 && std::fmod(f, 2.0) != 0.0)) f += 1.0;
-    return static_cast<int64_t>(f);
-}
-
-// The whole part, then '.' and the decimals down to the last non-zero one (none when they are all zero).
-int FillWholeAndDecimals(int64_t whole, int64_t decimals, int digits, char16_t* table, int index) {
-    int p = FillInt(whole, table, index);
-    int last = 0;  // how many decimals are written
-    int64_t t = decimals;
-    for (int k = digits; k >= 1; --k) {
-        const int d = static_cast<int>(t % 10);
-        t /= 10;
-        if (last == 0 && d != 0) last = k;
-        if (last != 0) table[p + k] = static_cast<char16_t>(u'0' + d);
-    }
-    if (last == 0) return p;
-    table[p] = u'.';
-    return p + last + 1;
-}
-
-int FillNonFinite(double v, char16_t* table, int index) {
-    const char* text = std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity");
-    for (; *text; ++text) table[index++] = static_cast<char16_t>(*text);
-    return index;
-}
-
 constexpr double kMaxWhole = 2147483647.0;
 
-// Up to `digits` decimals of a number, computed in the precision of T (float or double). A fraction that rounds
-// up to a whole unit carries into the whole part, so 1.9996 reads 2 and not 1.
-template <class T>
-int FillReal(T number, int digits, char16_t* table, int index) {
-    if (!std::isfinite(number)) return FillNonFinite(static_cast<double>(number), table, index);
-    if (number < 0) {
-        table[index++] = u'-';
-        number = -number;
-    }
-    if (static_cast<double>(number) >= kMaxWhole + 1.0) return FillInt(static_cast<int64_t>(kMaxWhole), table, index);
-    const int64_t whole = static_cast<int64_t>(number);  // truncation
-    if (digits <= 0) return FillInt(whole, table, index);
-    int64_t multiplier = 1;
-    for (int k = 0; k < digits; ++k) multiplier *= 10;
-    const T fraction = (number - static_cast<T>(whole)) * static_cast<T>(multiplier);
-    int64_t decimals = RoundHalfEven(static_cast<double>(fraction));
-    int64_t w = whole;
-    if (decimals >= multiplier) {
-        decimals -= multiplier;
-        ++w;
-    }
-    return FillWholeAndDecimals(w, decimals, digits, table, index);
-}
-
+// Characters of the whole part as a 32-bit integer, sign included.
 int WholeLengthOf(double number) {
     if (!std::isfinite(number)) return 1;
     const double t = std::trunc(number);
-    if (t >= kMaxWhole) return IntLength(static_cast<int64_t>(kMaxWhole));
-    if (t <= -kMaxWhole) return IntLength(-static_cast<int64_t>(kMaxWhole));
-    return IntLength(static_cast<int64_t>(t));
+    if (t >= kMaxWhole) return detail::DecimalLength(static_cast<int64_t>(kMaxWhole));
+    if (t <= -kMaxWhole) return detail::DecimalLength(-static_cast<int64_t>(kMaxWhole));
+    return detail::DecimalLength(static_cast<int64_t>(t));
 }
+
+std::span<char16_t> Room(char16_t* table, int size) { return {table, static_cast<size_t>(size)}; }
 
 // '0' plus the value, wrapping like a 16-bit character cast.
 char16_t DigitChar(int64_t v) { return static_cast<char16_t>((static_cast<uint64_t>(v) + 48u) & 0xFFFFu); }
@@ -329,8 +139,8 @@ FastString& FastString::Append(const char* str) {
 }
 
 FastString& FastString::Append(int i) {
-    EnsureCapacity(IntLength(i));
-    Length_ = FillInt(i, Buffer_.get(), Length_);
+    EnsureCapacity(IntExtension::GetLength(i));
+    Length_ = IntExtension::Fill(i, Room(Buffer_.get(), capacity_), Length_);
     return *this;
 }
 
@@ -338,7 +148,7 @@ FastString& FastString::Append(bool i) { return Append(std::u16string_view(i ? u
 
 FastString& FastString::Append(float f) {
     char16_t tmp[kNumberRoom];
-    const int n = FillReal<float>(f, 3, tmp, 0);
+    const int n = FloatExtension::Fill(f, tmp, 0);
     const int room = WholeLengthOf(f) + 4;
     EnsureCapacity(room > n ? room : n);
     for (int k = 0; k < n; ++k) Buffer_[Length_ + k] = tmp[k];
@@ -348,7 +158,7 @@ FastString& FastString::Append(float f) {
 
 FastString& FastString::Append(double f) {
     char16_t tmp[kNumberRoom];
-    const int n = FillReal<double>(f, 3, tmp, 0);
+    const int n = FloatExtension::Fill(f, tmp, 0);
     const int room = WholeLengthOf(f) + 4;
     EnsureCapacity(room > n ? room : n);
     for (int k = 0; k < n; ++k) Buffer_[Length_ + k] = tmp[k];
@@ -364,7 +174,7 @@ FastString& FastString::Append(double f, int precision) {
     }
     // Precision 1 or less still multiplies by 10; 0 or less writes the whole part only.
     char16_t tmp[kNumberRoom];
-    const int n = FillReal<double>(f, precision <= 0 ? 0 : precision, tmp, 0);
+    const int n = FloatExtension::Fill(f, tmp, 0, precision <= 0 ? 0 : precision);
     const int wholeDigits = WholeLengthOf(f < 0 ? -f : f);
     const int room = 1 + wholeDigits + 1 + (precision > 0 ? precision : 0);
     EnsureCapacity(room > n ? room : n);
@@ -509,7 +319,7 @@ void FastString::replaceUnits(int formatIndex, const char16_t* repl, int r) {
 
 FastString& FastString::ReplaceFormat(int formatIndex, int replacingNumber) {
     char16_t tmp[kNumberRoom];
-    const int r = FillInt(replacingNumber, tmp, 0);
+    const int r = IntExtension::Fill(replacingNumber, tmp, 0);
     replaceUnits(formatIndex, tmp, r);
     return *this;
 }
@@ -520,9 +330,7 @@ FastString& FastString::ReplaceFormat(int formatIndex, std::u16string_view repla
 }
 
 FastString& FastString::ReplaceFormat(int formatIndex, std::string_view replacingString) {
-    std::u16string units;
-    units.reserve(replacingString.size());
-    DecodeUtf8(replacingString, [&](char16_t u) { units.push_back(u); });
+    const std::u16string units = text::ToUtf16(replacingString);
     replaceUnits(formatIndex, units.data(), static_cast<int>(units.size()));
     return *this;
 }
