@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include <filesystem>
+
 #include "engine/content/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Runtime.h"
@@ -12,6 +14,7 @@ struct AppState {
     bool neverSleep = false;
     std::string lastUrl;
     std::string region = "US";
+    std::string dataPath;  // empty: the runtime's content folder
 };
 AppState& S() {
     static AppState s;
@@ -24,6 +27,18 @@ void Application::Quit() {
 }
 bool Application::isFocused() { return true; }
 std::string Application::persistentDataPath() { return Files().persistentDataPath(); }
+std::string Application::dataPath() {
+    std::string path = S().dataPath;
+    if (path.empty()) {
+        const Runtime* rt = Runtime::currentOrNull();
+        path = rt ? rt->options().contentDir : "content";
+    }
+    std::string full = std::filesystem::absolute(path).lexically_normal().generic_string();
+    if (full.size() > 1 && full.back() == '/') full.pop_back();
+    return full;
+}
+std::string Application::streamingAssetsPath() { return dataPath() + "/StreamingAssets"; }
+void Application::setDataPath(std::string path) { S().dataPath = std::move(path); }
 std::string Application::identifier() { return S().identifier; }
 void Application::setIdentifier(std::string id) { S().identifier = std::move(id); }
 NetworkReachability Application::internetReachability() { return S().reach; }

@@ -12,6 +12,13 @@ public:
     static bool isEditor() { return false; }
     static bool isFocused();
     static std::string persistentDataPath();
+    // The folder the app's shipped data lives in: the current runtime's content folder (absolute), unless a
+    // test set another; without a runtime, "content" under the working folder.
+    static std::string dataPath();
+    // Files shipped as they are: dataPath() + "/StreamingAssets".
+    static std::string streamingAssetsPath();
+    // Tests: an empty path goes back to the runtime's content folder.
+    static void setDataPath(std::string path);
     static std::string identifier();
     static void setIdentifier(std::string id);
     static NetworkReachability internetReachability();

@@ -49,4 +49,10 @@ public:
         : std::logic_error(what) {}
 };
 
+// A folder that an operation needs does not exist.
+class DirectoryNotFoundException : public std::runtime_error {
+public:
+    explicit DirectoryNotFoundException(const std::string& what) : std::runtime_error(what) {}
+};
+
 }  // namespace zorv
