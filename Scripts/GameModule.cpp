@@ -18,6 +18,7 @@ void RegisterGame(engine::Runtime& runtime) {
     zorv::RegisterPackages(runtime);
     // A new runtime is a new app start: the keeper starts unloaded.
     GameProgressHandler::ResetStatics();
+    logo_scene::ResetStatics();
     RegisterStartupServices(runtime);
     RegisterIntroAndAndroid(runtime);
     RegisterMirror(runtime);
@@ -42,9 +43,11 @@ std::string GameSummary() {
     return line;
 }
 
-engine::Runtime::Options GameRuntimeOptions(const std::string& contentDir) {
+engine::Runtime::Options GameRuntimeOptions(const std::string& contentDir, int startScene) {
     engine::Runtime::Options o;
     o.contentDir = contentDir;
     o.modules.push_back(RegisterGame);
+    // After the registration, which starts every run without one. Scene 0 is the start-up itself.
+    if (startScene > 0) o.modules.push_back([startScene](engine::Runtime&) { logo_scene::developerStartScene = startScene; });
     return o;
 }

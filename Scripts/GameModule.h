@@ -8,5 +8,6 @@
 void RegisterGame(engine::Runtime& runtime);
 // The runner's closing line: scene, quest, gold, locale, save file.
 std::string GameSummary();
-// Options for a runtime that runs the game from the given content folder.
-engine::Runtime::Options GameRuntimeOptions(const std::string& contentDir);
+// Options for a runtime that runs the game from the given content folder. A start scene (a build index, for
+// developers) is loaded once the start-up is done, in place of the scene the start-up chooses; 0 or -1 for none.
+engine::Runtime::Options GameRuntimeOptions(const std::string& contentDir, int startScene = -1);

@@ -1,114 +1,117 @@
 // kavri: runs the game headless from the logo scene on a virtual clock.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Scripts/GameModule.h"
+#include "app/RunnerOptions.h"
+#include "app/SceneDump.h"
 #include "engine/content/FileSystem.h"
-#include "engine/input/InputScript.h"
-#include "engine/core/Log.h"
 #include "engine/content/PreferenceStore.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/sdk/ServicesSettings.h"
+#include "engine/input/InputScript.h"
 #include "engine/loop/Runtime.h"
+#include "engine/sdk/ServicesSettings.h"
 
 namespace {
-struct Args {
-    std::string data = "./kavri-data";
-    std::string content = KAVRI_CONTENT_DIR;
-    double seconds = 10;
-    unsigned seed = 0;
-    int scene = 0;
-    std::string input;
-    std::string services;
-};
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: kavri [--data DIR] [--content DIR] [--seconds N] [--seed N] [--scene N]\n"
-                 "             [--input FILE] [--services FILE]\n");
+constexpr float kFrameTime = 1.f / 60.f;  // 60 frames a second of game clock
+
+// "0, 1, 5": the build indexes there are, for the line about one that is not.
+std::string BuildIndexes(engine::Runtime& rt) {
+    std::string list;
+    for (int i = 0, seen = 0; seen < rt.sceneCountInBuild() && i < 100000; ++i)
+        if (rt.sceneByBuildIndex(i).isValid()) {
+            list += (seen++ ? ", " : "") + std::to_string(i);
+        }
+    return list.empty() ? "none" : list;
 }
 
-bool Parse(int argc, char** argv, Args& a) {
-    for (int i = 1; i < argc; ++i) {
-        std::string k = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "kavri: %s needs a value\n", k.c_str());
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        try {
-            if (k == "--data") { if (!value(a.data)) return false; }
-            else if (k == "--content") { if (!value(a.content)) return false; }
-            else if (k == "--seconds") { if (!value(v)) return false; a.seconds = std::stod(v); }
-            else if (k == "--seed") { if (!value(v)) return false; a.seed = static_cast<unsigned>(std::stoul(v)); }
-            else if (k == "--scene") { if (!value(v)) return false; a.scene = std::stoi(v); }
-            else if (k == "--input") { if (!value(a.input)) return false; }
-            else if (k == "--services") { if (!value(a.services)) return false; }
-            else if (k == "--help" || k == "-h") { Usage(); std::exit(0); }
-            else { std::fprintf(stderr, "kavri: unknown option %s\n", k.c_str()); return false; }
-        } catch (const std::exception&) {
-            std::fprintf(stderr, "kavri: %s expects a number, got '%s'\n", k.c_str(), v.c_str());
-            return false;
+int Run(const RunnerOptions& args) {
+    std::string error;
+    if (!args.services.empty() && !engine::LoadServiceSettings(args.services, error)) {
+        engine::Log::Error(error);
+        return 2;
+    }
+    // A developer start keeps the whole start-up (consent, sign-in, the record); only the scene it ends in
+    // changes.
+    engine::Runtime runtime(GameRuntimeOptions(args.content, args.scene));
+    if (args.scene >= 0 && !runtime.sceneByBuildIndex(args.scene).isValid()) {
+        std::fprintf(stderr, "kavri: --scene takes a build index of a scene in the build (%s), got '%d'\n",
+                     BuildIndexes(runtime).c_str(), args.scene);
+        return 2;
+    }
+    if (!args.input.empty() && !engine::LoadInputScript(args.input, error)) {
+        engine::Log::Error(error);
+        return 2;
+    }
+    std::ofstream dump;
+    if (!args.dump.empty()) {
+        dump.open(args.dump, std::ios::binary | std::ios::trunc);
+        if (!dump) {
+            std::fprintf(stderr, "kavri: --dump takes a file path that can be written, got '%s'\n", args.dump.c_str());
+            return 2;
         }
     }
-    if (a.seconds < 0) {
-        std::fprintf(stderr, "kavri: --seconds must not be negative\n");
-        return false;
+    // The last picture is taken as the game quits, before its objects are torn down: when the seconds run
+    // out and when the game quits by itself.
+    std::optional<engine::Json> last;
+    if (dump.is_open()) runtime.quitting.Add([&] { last = DumpScene(runtime); });
+
+    runtime.Boot(0);
+    if (runtime.contentErrors() == 0) {
+        // The real clock runs on while the game is paused, so a paused game still ends.
+        double end = runtime.clocks().realTime + args.seconds;
+        double nextDump = runtime.clocks().realTime + args.dumpEvery;
+        while (!runtime.hasQuit() && runtime.clocks().realTime + 1e-9 < end) {
+            runtime.Frame(kFrameTime);
+            if (args.dumpEvery > 0 && !runtime.hasQuit() && runtime.clocks().realTime + 1e-9 >= nextDump) {
+                dump << DumpScene(runtime).dump() << '\n';
+                while (nextDump <= runtime.clocks().realTime + 1e-9) nextDump += args.dumpEvery;
+            }
+        }
     }
-    return true;
+    runtime.Quit();
+    int code = 0;
+    if (runtime.contentErrors() > 0) {
+        engine::Log::Error("kavri: stopped: the content has " + std::to_string(runtime.contentErrors()) + " error(s)");
+        code = 1;
+    }
+    if (dump.is_open()) {
+        if (last) dump << (args.dumpEvery > 0 ? last->dump() : last->dump(1)) << '\n';
+        dump.flush();
+        if (!dump) {
+            engine::Log::Error("kavri: writing the dump to '" + args.dump + "' failed");
+            code = 1;
+        }
+    }
+    std::printf("%s\n", GameSummary().c_str());
+    return code;
 }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Args args;
-    if (!Parse(argc, argv, args)) {
-        Usage();
+    RunnerOptions args;
+    args.content = KAVRI_CONTENT_DIR;
+    std::string error;
+    if (!ParseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), args, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
+    }
+    if (args.help) {
+        std::fputs(RunnerUsage().c_str(), stdout);
+        return 0;
     }
     auto files = std::make_unique<engine::DiskFileSystem>(args.data);
     engine::SetFiles(files.get());
     engine::PreferenceStore::Load();
     engine::Random::InitState(args.seed);
-    if (!args.services.empty()) {
-        std::string error;
-        if (!engine::LoadServiceSettings(args.services, error)) {
-            engine::Log::Error(error);
-            engine::SetFiles(nullptr);
-            return 2;
-        }
-    }
-
-    int code = 0;
-    {
-        engine::Runtime runtime(GameRuntimeOptions(args.content));
-        if (!args.input.empty()) {
-            std::string error;
-            if (!engine::LoadInputScript(args.input, error)) {
-                engine::Log::Error(error);
-                engine::SetFiles(nullptr);
-                return 2;
-            }
-        }
-        runtime.Boot(args.scene);
-        if (runtime.contentErrors() == 0) {
-            // 60 frames a second of game clock; a paused game still ends because the real clock runs on.
-            runtime.RunSeconds(args.seconds, 1.f / 60.f);
-        }
-        runtime.Quit();
-        if (runtime.contentErrors() > 0) {
-            engine::Log::Error("kavri: stopped: the content has " + std::to_string(runtime.contentErrors()) +
-                               " error(s)");
-            code = 1;
-        }
-        std::printf("%s\n", GameSummary().c_str());
-    }
+    int code = Run(args);
     engine::SetFiles(nullptr);
     return code;
 }

@@ -156,6 +156,64 @@ out=$("$kavri" --data "$tmp/d6" --seconds 3 2>&1) || fail "ads run exited $?"
 echo "$out" | grep -q 'Initialization success: appKey=stan\.\.\., ' || fail "no masked app key: $(echo "$out" | grep -m1 appKey)"
 echo "$out" | grep -q 'stand-in-app-key' && fail "the app key is in the log"
 
-out=$("$kavri" --seconds abc 2>&1); code=$?
-[ $code -eq 2 ] || fail "bad option exited $code"
+# Options are read strictly: each bad one is one line naming it, and exit 2 before anything runs.
+while IFS='|' read -r opt value; do
+  out=$("$kavri" --data "$tmp/opts" "$opt" "$value" 2>&1); code=$?
+  [ $code -eq 2 ] || fail "$opt '$value' exited $code: $out"
+  [ "$(echo "$out" | wc -l)" -eq 1 ] || fail "$opt '$value': more than one line: $out"
+  echo "$out" | grep -q -- "$opt" || fail "$opt '$value': the line does not name the option: $out"
+done <<'CASES'
+--seconds|abc
+--seconds|inf
+--seconds|nan
+--seconds|5abc
+--seconds|-1
+--seed|-1
+--seed|1.5
+--seed|4294967296
+--data|
+--scene|-1
+--dump-every|1
+CASES
+[ ! -e "$tmp/opts" ] || fail "a bad option still created the data folder"
+# A build index with no scene is known once the content is read: still a bad option.
+out=$("$kavri" --data "$tmp/opts" --scene 9 2>&1); code=$?
+[ $code -eq 2 ] || fail "--scene 9 exited $code: $out"
+echo "$out" | grep -q -- "--scene takes a build index of a scene in the build (0, 1, 5), got '9'" || fail "--scene 9: $out"
+
+# A developer start keeps the start-up: the stored record (quest 3, 777 gold, the tutorial unfinished) loads,
+# then scene 5 replaces the tutorial the start-up would choose.
+mkdir -p "$tmp/dev"
+cp "$src/tests/fixtures/records/quest3_gold777_tutorial2.json" "$tmp/dev/playerdata.json"
+out=$("$kavri" --data "$tmp/dev" --scene 5 --seconds 10 2>&1) || fail "--scene 5 run exited $?: $out"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Main_Menu quest=3 gold=777 ' ||
+  fail "--scene 5 lost the record: $(echo "$out" | tail -n 1)"
+
+# The live scene as JSON: the shipped main menu's objects with their fields; one document per second as lines.
+mkdir -p "$tmp/dump"
+cp "$src/tests/fixtures/records/quest3_tutorial8.json" "$tmp/dump/playerdata.json"
+out=$("$kavri" --data "$tmp/dump" --scene 5 --seconds 6 --dump "$tmp/menu.json" 2>&1) || fail "--dump run exited $?: $out"
+python3 - "$tmp/menu.json" <<'PY' || fail "the main menu dump is incomplete"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+assert doc["scene"] == "Main_Menu", doc["scene"]
+objects = {o["path"]: o for o in doc["objects"]}
+for o in objects.values():
+    assert {"path", "active", "activeInHierarchy", "position", "components"} <= o.keys(), o
+camera = objects["Main Camera"]
+assert camera["position"] == [0, 1, -10], camera["position"]
+assert camera["components"][0]["fields"]["fieldOfView"] == 60
+button = objects["Canvas_Main_Menu/Options_Button"]
+click = [c for c in button["components"] if c["type"] == "Button"][0]["fields"]["onClick"][0]
+assert click["target"] == "Canvas_Main_Menu/Options_Panel" and click["method"] == "SetActive", click
+assert objects["Canvas_Main_Menu/Options_Panel"]["active"] is False
+PY
+out=$("$kavri" --data "$tmp/dump" --scene 5 --seconds 3 --dump "$tmp/lines.json" --dump-every 1 2>&1) ||
+  fail "--dump-every run exited $?: $out"
+python3 - "$tmp/lines.json" <<'PY' || fail "the dump lines are wrong"
+import json, sys
+docs = [json.loads(line) for line in open(sys.argv[1])]
+times = [round(d["realTime"], 3) for d in docs]
+assert times == [1, 2, 3, 3], times  # one a second, and the last picture as the run ends
+PY
 echo "runner checks passed"

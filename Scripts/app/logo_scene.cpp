@@ -68,6 +68,7 @@ engine::Routine logo_scene::StartUp() {
         LogException(e);
         scene = 1;
     }
+    if (developerStartScene >= 0) scene = developerStartScene;
     chosenScene_ = scene;
     StartRoutine(LoadScene(scene));
 }

@@ -24,6 +24,10 @@ public:
     void KavriEffects();
     void VessikEffects();
 
+    // A developer start: the scene loaded once the start-up is done, in place of the one it chooses; -1 none.
+    static inline int developerStartScene = -1;
+    static void ResetStatics() { developerStartScene = -1; }
+
     // The scene chosen by the start-up, for tests; -1 until chosen.
     int chosenScene() const { return chosenScene_; }
 

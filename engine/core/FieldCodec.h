@@ -223,6 +223,9 @@ struct FieldCodec<LayerMask> : DefaultCodecOps<LayerMask> {
     static Json write(const LayerMask& v) { return Json(v.value); }
 };
 
+// A written reference: a scene object's path (a component's object's), else the name (engine/core/ObjectPath.h).
+std::string ReferenceText(const Object* o);
+
 // A reference: a path inside the file ("Canvas/Panel"; "" or "." is the file's root object), or
 // {"resource": "Enemies/Orc"} for a packed resource; null is none.
 template <class T>
@@ -249,7 +252,7 @@ struct FieldCodec<Ref<T>> {
     }
     static Json write(const Ref<T>& r) {
         if (!r) return Json();
-        return Json(r->name());
+        return Json(ReferenceText(r.get()));
     }
     static void copy(const Ref<T>& s, Ref<T>& d) { d = s; }
     static void remap(Ref<T>& r, const RefMapper& map) {

@@ -132,7 +132,7 @@ void FieldCodec<PersistentCall>::read(const Json& v, PersistentCall& out, LoadCo
 
 Json FieldCodec<PersistentCall>::write(const PersistentCall& c) {
     Json o = Json::object();
-    o["target"] = c.target ? Json(c.target->name()) : Json();
+    o["target"] = c.target ? Json(ReferenceText(c.target.get())) : Json();
     if (!c.component.empty()) o["component"] = c.component;
     o["method"] = c.method;
     if (auto* i = std::get_if<int>(&c.arg)) o["arg"] = *i;

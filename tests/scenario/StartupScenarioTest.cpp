@@ -181,6 +181,42 @@ TEST_F(Startup, TutorialStepChoosesTheFirstScene) {
     }
 }
 
+// A developer start (the runner's --scene) runs the whole start-up, so the scene it lands in sees the record.
+TEST_F(Startup, DeveloperStartLoadsTheRecordThenTheAskedScene) {
+    struct Case {
+        const char* name;
+        std::string file;  // empty: no record on disk
+        int startScene;
+        const char* scene;
+        int quest, gold;
+    };
+    const Case cases[] = {
+        {"record, tutorial unfinished", Record(3, 2, 777), 5, "Main_Menu", 3, 777},
+        {"record past the tutorial, into the tutorial", Record(3, 8, 777), 1, "Tutorial_Level", 3, 777},
+        {"no record: a new game", "", 5, "Main_Menu", 0, 20},
+        {"scene 0 is the plain start", Record(3, 2, 777), 0, "Tutorial_Level", 3, 777},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (!c.file.empty()) fs->Put("playerdata.json", c.file);
+        rt = std::make_unique<Runtime>(GameRuntimeOptions(test::ShippedContent(), c.startScene));
+        rt->Boot(0);
+        EXPECT_EQ(Scene(), "Logo") << "the start-up still runs first";
+        ASSERT_GT(RunUntil([&] { return Scene() == c.scene; }, 30), 0) << "ended in " << Scene();
+        ASSERT_NE(GameProgressHandler::playerData(), nullptr);
+        EXPECT_EQ(GameProgressHandler::playerData()->activeQuestIndex, c.quest);
+        EXPECT_EQ(GameProgressHandler::playerData()->playerGold, c.gold);
+    }
+    // The next runtime is a plain start again.
+    TearDown();
+    SetUp();
+    fs->Put("playerdata.json", Record(3, 2, 777));
+    Boot();
+    EXPECT_GT(RunUntil([&] { return Scene() == "Tutorial_Level"; }, 30), 0) << "ended in " << Scene();
+}
+
 TEST_F(Startup, SignedInPlayerGetsTheNewerCloudRecordAndLaterWritesReachTheCloud) {
     fs->Put("playerdata.json", Record(3, 8, 10));
     std::string cloud = Record(5, 10, 999);
