@@ -37,6 +37,9 @@ public:
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+    // The player tapped or clicked this object in the world: pressed and released in place over one of its
+    // colliders (or of its body), seen through the main camera, with no UI in the way. Enabled behaviours only.
+    virtual void OnClicked() {}
 
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}

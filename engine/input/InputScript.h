@@ -29,7 +29,9 @@
 //            | {"connected": true|false}; button names: buttonSouth, buttonEast, buttonWest, buttonNorth,
 //            start, select, leftShoulder, rightShoulder, leftTrigger, rightTrigger, dpad/up ...
 //   gyro     {"attitude": [ex, ey, ez] degrees or [x, y, z, w], "rotationRate": [x, y, z]}
-//   click    "object path": the UI button there is clicked (as its Click() does); a missing button is a warning
+//   click    "object path": what is there is clicked as a tap in place would (a button or toggle, pointer
+//            bindings, a world object's click step: ClickButtonAtPath in engine/ui/UIControls.h); nothing there
+//            to click is a warning
 // An event is applied at the start of the first frame whose start time (or number) reaches its own; events of
 // one frame apply in file order. Screen positions are pixels from the bottom left. "devices" (optional) says
 // which devices the run reports present; a gamepad event also connects the gamepad. Unknown keys, names and

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/loop/World.h"
 
@@ -358,7 +359,24 @@ bool ClickButtonAtPath(const std::string& path) {
         t->Click();
         return true;
     }
-    Log::Warning("Input script: '" + path + "' has no button to click");
+    PointerEventData e;
+    if (RectTransform* r = found->GetComponent<RectTransform>()) {
+        Rect box = r->rect();
+        e.position = e.pressPosition =
+            RectTransformUtility::WorldToScreenPoint(nullptr, r->transform().TransformPoint({box.center().x, box.center().y, 0}));
+    }
+    Ref<SceneObject> keep(found);
+    if (found->GetComponent<PointerBindings>()) {
+        // A tap in place: the press, the release, then the click.
+        UIEventSystem::Execute<IPointerDownHandler>(found, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        if (keep) UIEventSystem::Execute<IPointerUpHandler>(found, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        if (keep) UIEventSystem::Execute<IPointerClickHandler>(found, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        return true;
+    }
+    if (UIEventSystem::Execute<IPointerClickHandler>(found, [&](IPointerClickHandler& h) { h.OnPointerClick(e); }))
+        return true;
+    if (found->GetComponent<Collider>() && UIEventSystem::SendClicked(*found)) return true;
+    Log::Warning("Input script: '" + path + "' has nothing to click");
     return false;
 }
 

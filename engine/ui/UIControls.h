@@ -245,8 +245,45 @@ private:
     bool focused_ = false;
 };
 
-// Clicks the button at an object path of the loaded scenes ("Canvas/Panel/Ok"); false with a warning when
-// there is none. Input scripts use it.
+// Pointer events bound to calls in content, for a control that acts on press and release as well as on click
+// (a button held to charge, a button held to block):
+//   {"type": "PointerBindings", "fields": {"onPointerDown": [{"target": "Player", "method": "DefendButtonDown"}],
+//                                           "onPointerUp": [{"target": "Player", "method": "DefendButtonUp"}]}}
+// Each list is bound like a button's onClick (see the top of this file); the calls take no pointer data, only a
+// stored "arg". The object takes every pointer event it sits under, bound or not, as any handler does: a press
+// on it is its press, a drag from it is its drag. A release that follows a drag from it is still a release.
+class PointerBindings : public Behaviour,
+                        public IPointerDownHandler,
+                        public IPointerUpHandler,
+                        public IPointerClickHandler,
+                        public IBeginDragHandler,
+                        public IDragHandler,
+                        public IEndDragHandler {
+public:
+    static constexpr const char* TypeName = "PointerBindings";
+    UICallbacks<> onPointerDown, onPointerUp, onPointerClick, onBeginDrag, onDrag, onEndDrag;
+
+    void OnPointerDown(PointerEventData&) override { onPointerDown.Invoke(); }
+    void OnPointerUp(PointerEventData&) override { onPointerUp.Invoke(); }
+    void OnPointerClick(PointerEventData&) override { onPointerClick.Invoke(); }
+    void OnBeginDrag(PointerEventData&) override { onBeginDrag.Invoke(); }
+    void OnDrag(PointerEventData&) override { onDrag.Invoke(); }
+    void OnEndDrag(PointerEventData&) override { onEndDrag.Invoke(); }
+
+    static void Describe(TypeTable<PointerBindings>& t) {
+        t.Field("onPointerDown", &PointerBindings::onPointerDown)
+         .Field("onPointerUp", &PointerBindings::onPointerUp)
+         .Field("onPointerClick", &PointerBindings::onPointerClick)
+         .Field("onBeginDrag", &PointerBindings::onBeginDrag)
+         .Field("onDrag", &PointerBindings::onDrag)
+         .Field("onEndDrag", &PointerBindings::onEndDrag);
+    }
+};
+
+// Clicks what is at an object path of the loaded scenes ("Canvas/Panel/Ok") as a tap in place would: a button
+// or toggle clicks; pointer bindings get down, up and click; another click handler its click; a world object
+// with a collider its click step (Behaviour::OnClicked). False with a warning when there is nothing to click.
+// Input scripts use it.
 bool ClickButtonAtPath(const std::string& path);
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/rendering/Camera.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/ui/UIGraphics.h"
 
@@ -222,6 +224,7 @@ void UIEventSystem::PointerUp(int pointerId, const Vector2& pos) {
 
 void UIEventSystem::press(PointerEventData& p, bool touch) {
     p.eligibleForClick = true;
+    p.pressOverUI = p.pointerCurrentRaycast.alive();
     p.delta = {};
     p.dragging = false;
     p.useDragThreshold = true;
@@ -269,6 +272,8 @@ void UIEventSystem::move(PointerEventData& p) {
 
 void UIEventSystem::release(PointerEventData& p, bool touch) {
     SceneObject* over = p.pointerCurrentRaycast.get();
+    bool worldTap = !p.pressOverUI && !over &&
+                    (p.pressPosition - p.position).sqrMagnitude() < dragThreshold * dragThreshold;
     Execute<IPointerUpHandler>(p.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
     SceneObject* clickHandler = FindHandler<IPointerClickHandler>(over);
     if (p.pointerPress && p.pointerPress.get() == clickHandler && p.eligibleForClick)
@@ -281,7 +286,47 @@ void UIEventSystem::release(PointerEventData& p, bool touch) {
     p.rawPointerPress = nullptr;
     p.dragging = false;
     p.pointerDrag = nullptr;
+    p.pressOverUI = false;
     enterExit(p, touch ? nullptr : over);
+    if (worldTap) ClickWorldAt(p.position);
+}
+
+// ---------------- taps on the world ----------------
+bool UIEventSystem::SendClicked(SceneObject& target) {
+    Ref<SceneObject> keep(&target);
+    bool any = false;
+    // Index loop: a click step may add components.
+    for (size_t i = 0; keep && i < target.components().size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
+        if (!b || !b->isActiveAndEnabled()) continue;
+        any = true;
+        try {
+            b->OnClicked();
+        } catch (const std::exception& e) {
+            detail::ReportHandlerError(&e);
+        } catch (...) {
+            detail::ReportHandlerError(nullptr);
+        }
+    }
+    return any;
+}
+
+bool UIEventSystem::ClickWorldAt(const Vector2& screen) {
+    Runtime* rt = Runtime::currentOrNull();
+    PhysicsWorld* world = rt ? rt->findSystem<PhysicsWorld>() : nullptr;
+    Camera* cam = world ? Camera::main() : nullptr;
+    if (!cam) return false;
+    CameraRay ray = cam->ScreenPointToRay({screen.x, screen.y, 0});
+    RaycastHit hit;
+    int mask = cam->cullingMask.value & Physics::DefaultRaycastLayers;
+    if (!world->Raycast(ray.origin, ray.direction, &hit, cam->farClipPlane, mask, QueryTriggerInteraction::UseGlobal))
+        return false;
+    Ref<SceneObject> own(&hit.collider->sceneObject());
+    Rigidbody* body = hit.collider->attachedRigidbody();
+    Ref<SceneObject> bodyObject(body ? &body->sceneObject() : nullptr);
+    if (SceneObject* o = own.get()) SendClicked(*o);
+    if (SceneObject* o = bodyObject.get(); o && o != own.get()) SendClicked(*o);
+    return true;
 }
 
 void UIEventSystem::enterExit(PointerEventData& p, SceneObject* target) {

@@ -14,7 +14,11 @@
 //  - release: up to the pressed object, then click when the click handler under the pointer is the pressed
 //    object, then end drag;
 //  - a drag begins once the pointer is 10 pixels from where it went down (begin drag, then drag on each move);
-//  - enter and exit follow the element under the mouse; a touch enters on press and exits on release.
+//  - enter and exit follow the element under the mouse; a touch enters on press and exits on release;
+//  - a press and a release that both hit no UI element, with the pointer still within the drag threshold of
+//    where it went down, is a tap on the world: a ray from the main camera through the release point (its
+//    culling mask, up to its far plane, the raycast layers) finds a collider, and the enabled behaviours of its
+//    object, then of its body's object when that is another, get their click step (Behaviour::OnClicked).
 // Handlers may also be called directly with an event, or with none (a default-made event).
 #include <map>
 #include <vector>
@@ -44,6 +48,7 @@ struct PointerEventData {
     std::vector<Ref<SceneObject>> hovered;
     bool dragging = false;
     bool eligibleForClick = false;
+    bool pressOverUI = false;  // the last press hit a UI element
     bool useDragThreshold = true;
     int clickCount = 0;
     float clickTime = 0;
@@ -129,6 +134,11 @@ public:
     void PointerUp(int pointerId, const Vector2& pos);
     // The pointer's state, none when unknown.
     const PointerEventData* pointer(int pointerId) const;
+    // A tap on the world at a screen point: the click step of what the main camera sees there. False when the
+    // ray hits nothing (or there is no main camera).
+    static bool ClickWorldAt(const Vector2& screen);
+    // The click step of every enabled behaviour of the object; false when it has none.
+    static bool SendClicked(SceneObject& target);
 
     // The object from `from` upward with an enabled component implementing H; none when there is none.
     template <class H>

@@ -31,6 +31,7 @@ void RegisterUI(Runtime& runtime) {
     TypeRegistry::Add<LegacyText>();
     TypeRegistry::Add<Selectable>();
     TypeRegistry::Add<Button>();
+    TypeRegistry::Add<PointerBindings>();
     TypeRegistry::Add<Toggle>();
     TypeRegistry::Add<ToggleGroup>();
     TypeRegistry::Add<Slider>();

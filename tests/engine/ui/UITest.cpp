@@ -1,13 +1,18 @@
 // The UI stand-in: rectangle maths, the canvas mapping, bound buttons, pointer routing, text layout,
 // layout groups, scroll views and the other controls.
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rendering/Camera.h"
 #include "engine/content/Resources.h"
 #include "engine/rendering/Screen.h"
 #include "engine/core/Time.h"
@@ -41,12 +46,20 @@ public:
     void SetVolume(float v) { volume = v; }
     void SetMuted(bool m) { muted = m ? 1 : 0; }
     void Boom() { throw std::runtime_error("bound call failed"); }
+    // "<what>@<start of the frame, real time>", so a test sees when each bound call came.
+    void Mark(std::string what) {
+        const auto& clocks = Runtime::current().clocks();
+        char at[32];
+        std::snprintf(at, sizeof at, "@%.3f", clocks.realTime - clocks.unscaledDeltaTime);
+        g_events.push_back(what + at);
+    }
     static void Describe(TypeTable<UITestReceiver>& t) {
         t.Message("Play", &UITestReceiver::Play)
          .Message("Ping", &UITestReceiver::Ping)
          .Message("SetVolume", &UITestReceiver::SetVolume)
          .Message("SetMuted", &UITestReceiver::SetMuted)
-         .Message("Boom", &UITestReceiver::Boom);
+         .Message("Boom", &UITestReceiver::Boom)
+         .Message("Mark", &UITestReceiver::Mark);
     }
 };
 
@@ -73,6 +86,13 @@ public:
     void OnEndDrag(PointerEventData&) override { log("enddrag"); }
 };
 
+// Records its world clicks as "<object>:clicked".
+class UITestClickable : public Behaviour {
+public:
+    static constexpr const char* TypeName = "UITestClickable";
+    void OnClicked() override { g_events.push_back(sceneObject().name() + ":clicked"); }
+};
+
 // A camera as the UI sees one: only the fields it reads.
 class UITestCamera : public Behaviour {
 public:
@@ -93,6 +113,7 @@ void RegisterUITest(Runtime& rt) {
     TypeRegistry::Add<UITestReceiver>();
     TypeRegistry::Add<UITestPointer>();
     TypeRegistry::Add<UITestCamera>();
+    TypeRegistry::Add<UITestClickable>();
 }
 
 void ExpectVec(const Vector2& got, const Vector2& want, float tol = 1e-3f) {
@@ -449,6 +470,153 @@ TEST_F(UITest, MouseEntersAndLeavesElements) {
         rt->Frame(test::kFrame);
     }
     EXPECT_EQ(g_events, (std::vector<std::string>{"A:enter", "B:enter", "B:exit", "A:exit"}));
+}
+
+// ---------------- pointer bindings and taps on the world ----------------
+// Content binds press, release, click and the drag steps; an input script drives them through the routing.
+TEST_F(UITest, PointerBindingsCallTheirMethodsAsAScriptPressesHoldsAndReleases) {
+    struct Case {
+        const char* what;
+        const char* events;  // the input script's events
+        std::vector<std::string> calls;
+    };
+    // The bound element sits at the lower right: x 1960..2360, y 40..200 on the screen.
+    const Case cases[] = {
+        {"held for a second",
+         R"([{"t": 1, "touch": {"id": 0, "phase": "down", "x": 2100, "y": 100}},
+             {"t": 2, "touch": {"id": 0, "phase": "up"}}])",
+         {"down@1.000", "up@2.000", "click@2.000"}},
+        {"dragged off and released elsewhere",
+         R"([{"t": 1, "touch": {"id": 0, "phase": "down", "x": 2100, "y": 100}},
+             {"t": 1.5, "touch": {"id": 0, "phase": "move", "x": 1500, "y": 100}},
+             {"t": 2, "touch": {"id": 0, "phase": "up"}}])",
+         {"down@1.000", "begindrag@1.500", "drag@1.500", "up@2.000", "enddrag@2.000"}},
+        {"a tap", R"([{"t": 0.5, "tap": {"x": 2000, "y": 50}}])", {"down@0.500", "up@0.516", "click@0.516"}},
+        {"pressed elsewhere and moved over it",
+         R"([{"t": 1, "touch": {"id": 0, "phase": "down", "x": 1500, "y": 100}},
+             {"t": 1.5, "touch": {"id": 0, "phase": "move", "x": 2100, "y": 100}},
+             {"t": 2, "touch": {"id": 0, "phase": "up"}}])",
+         {}},
+        {"the mouse, held",
+         R"([{"t": 1, "pointer": {"x": 2100, "y": 100}}, {"t": 1, "mouse": {"action": "down"}},
+             {"t": 2, "mouse": {"action": "up"}}])",
+         {"down@1.000", "up@2.000", "click@2.000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt = test::MakeRuntime(test::FixtureContent(), RegisterUITest);
+        SceneObject* hud = Instance("UITestHeld");
+        ASSERT_NE(hud, nullptr);
+        std::string error;
+        ASSERT_TRUE(LoadInputScriptText(std::string(R"({"events": )") + c.events + "}", "hold.json", error)) << error;
+        g_events.clear();
+        rt->RunSeconds(3, test::kFrame);
+        EXPECT_EQ(g_events, c.calls);
+    }
+}
+
+TEST_F(UITest, ScriptClickByPathTapsBindingsInPlace) {
+    SceneObject* hud = Instance("UITestHeld");
+    ASSERT_NE(hud, nullptr);
+    std::string error;
+    ASSERT_TRUE(LoadInputScriptText(R"({"events": [{"frame": 2, "click": "UITestHeld(Clone)/Attack"}]})", "clicks.json", error))
+        << error;
+    rt->RunFrames(4, test::kFrame);
+    ASSERT_EQ(g_events.size(), 3u);
+    EXPECT_TRUE(g_events[0].starts_with("down@") && g_events[1].starts_with("up@") && g_events[2].starts_with("click@"));
+}
+
+class UIWorldTap : public UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        // The camera looks along +z from 10 in front of the origin; the screen centre sees the origin.
+        SceneObject* cam = rt->CreateObject("Main Camera");
+        cam->setTag("MainCamera");
+        cam->transform().setPosition({0, 0, -10});
+        cam->AddComponent<Camera>();
+        lever = Clickable("Lever", {0, 0, 0});
+        far = Clickable("Far", {0, 0, 2000});  // beyond the far plane
+        // A cart: the body on the parent, the collider on a child; both objects hear the click.
+        cart = rt->CreateObject("Cart");
+        cart->transform().setPosition({3, 0, 0});
+        cart->AddComponent<Rigidbody>()->setIsKinematic(true);
+        cart->AddComponent<UITestClickable>();
+        wheel = Clickable("Wheel", {3, 0, 0});
+        wheel->transform().SetParent(&cart->transform(), true);
+        canvas = OverlayCanvas();
+        SceneObject* panel = Element("Panel", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 1080});  // the left side
+        panel->AddComponent<Image>();
+    }
+    SceneObject* Clickable(const char* name, Vector3 at) {
+        SceneObject* o = rt->CreateObject(name);
+        o->transform().setPosition(at);
+        o->AddComponent<BoxCollider>();
+        o->AddComponent<UITestClickable>();
+        return o;
+    }
+    Vector2 ScreenOf(const Vector3& world) {
+        Vector3 s = Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    SceneObject *lever = nullptr, *far = nullptr, *cart = nullptr, *wheel = nullptr, *canvas = nullptr;
+};
+
+TEST_F(UIWorldTap, ReleaseOverNoUIClicksWhatTheMainCameraSees) {
+    rt->Frame(test::kFrame);
+    ASSERT_NE(Camera::main(), nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        Vector2 down, up;
+        std::vector<std::string> clicks;
+    };
+    const Vector2 centre{1200, 540};
+    Vector2 wheelAt = ScreenOf({3, 0, 0});
+    const Case cases[] = {
+        {"a tap on the lever", [] {}, centre, centre, {"Lever:clicked"}},
+        {"moved a little, still a tap", [] {}, centre, centre + Vector2(6, 0), {"Lever:clicked"}},
+        {"a swipe is no tap", [] {}, centre + Vector2(-30, 0), centre + Vector2(30, 0), {}},
+        {"the sky", [] {}, {1200, 1000}, {1200, 1000}, {}},
+        {"a collider on a body's child: both objects", [] {}, wheelAt, wheelAt, {"Wheel:clicked", "Cart:clicked"}},
+        {"a disabled behaviour hears nothing",
+         [this] { lever->GetComponent<UITestClickable>()->setEnabled(false); }, centre, centre, {}},
+        {"UI in the way",
+         [this] { lever->GetComponent<UITestClickable>()->setEnabled(true); canvas->transform().GetChild(0)->sceneObject().GetComponent<RectTransform>()->setSizeDelta({2400, 1080}); },
+         centre, centre, {}},
+        {"pressed on UI, released over the world",
+         [this] { canvas->transform().GetChild(0)->sceneObject().GetComponent<RectTransform>()->setSizeDelta({1196, 1080}); },
+         centre - Vector2(8, 0), centre, {}},
+        {"the ignore-raycast layer", [this] { lever->setLayer(2); }, centre, centre, {}},
+        {"behind it, out of the far plane", [this] { lever->SetActive(false); }, centre, centre, {}},
+    };
+    TestInputSource& input = rt->system<InputSystem>().UseTestSource();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        rt->Frame(test::kFrame);
+        g_events.clear();
+        input.TouchDown(0, c.down);
+        rt->Frame(test::kFrame);
+        input.TouchMove(0, c.up);
+        rt->Frame(test::kFrame);
+        input.TouchUp(0);
+        rt->Frame(test::kFrame);
+        EXPECT_EQ(g_events, c.clicks);
+    }
+}
+
+TEST_F(UIWorldTap, ScriptTapsAndClicksByPathReachTheWorld) {
+    std::string error;
+    ASSERT_TRUE(LoadInputScriptText(R"({"events": [{"t": 0.5, "tap": {"x": 1200, "y": 540}},
+                                                  {"t": 1, "click": "Lever"},
+                                                  {"t": 1.5, "click": "Cart"}]})",
+                                    "world.json", error))
+        << error;
+    LogCapture log;
+    rt->RunSeconds(2, test::kFrame);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Lever:clicked", "Lever:clicked"}));
+    EXPECT_TRUE(log.contains("'Cart' has nothing to click")) << "no collider of its own: not a world click by path";
 }
 
 // ---------------- text ----------------
