@@ -185,7 +185,7 @@ void UIEventSystem::route(const InputFrame& f) {
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
-                release(p, true);
+                release(p, true, t.phase == TouchPhase::Canceled);
                 pointers_.erase(t.fingerId);
                 break;
         }
@@ -270,9 +270,9 @@ void UIEventSystem::move(PointerEventData& p) {
     Execute<IDragHandler>(p.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(p); });
 }
 
-void UIEventSystem::release(PointerEventData& p, bool touch) {
+void UIEventSystem::release(PointerEventData& p, bool touch, bool canceled) {
     SceneObject* over = p.pointerCurrentRaycast.get();
-    bool worldTap = !p.pressOverUI && !over &&
+    bool worldTap = !canceled && !p.pressOverUI && !over &&
                     (p.pressPosition - p.position).sqrMagnitude() < dragThreshold * dragThreshold;
     Execute<IPointerUpHandler>(p.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(p); });
     SceneObject* clickHandler = FindHandler<IPointerClickHandler>(over);

@@ -15,7 +15,7 @@
 //    object, then end drag;
 //  - a drag begins once the pointer is 10 pixels from where it went down (begin drag, then drag on each move);
 //  - enter and exit follow the element under the mouse; a touch enters on press and exits on release;
-//  - a press and a release that both hit no UI element, with the pointer still within the drag threshold of
+//  - a press and a release (not a cancel) that both hit no UI element, with the pointer still within the drag threshold of
 //    where it went down, is a tap on the world: a ray from the main camera through the release point (its
 //    culling mask, up to its far plane, the raycast layers) finds a collider, and the enabled behaviours of its
 //    object, then of its body's object when that is another, get their click step (Behaviour::OnClicked).
@@ -151,7 +151,7 @@ private:
     void route(const InputFrame& f);
     void press(PointerEventData& p, bool touch);
     void move(PointerEventData& p);
-    void release(PointerEventData& p, bool touch);
+    void release(PointerEventData& p, bool touch, bool canceled = false);
     void enterExit(PointerEventData& p, SceneObject* target);
     PointerEventData& data(int id);
     void refresh(PointerEventData& p, const Vector2& pos);

@@ -604,6 +604,20 @@ TEST_F(UIWorldTap, ReleaseOverNoUIClicksWhatTheMainCameraSees) {
         rt->Frame(test::kFrame);
         EXPECT_EQ(g_events, c.clicks);
     }
+    lever->setLayer(0);
+    lever->SetActive(true);
+    rt->Frame(test::kFrame);
+    g_events.clear();
+    input.TouchDown(0, centre);
+    rt->Frame(test::kFrame);
+    input.TouchCancel(0);
+    rt->Frame(test::kFrame);
+    EXPECT_EQ(g_events, std::vector<std::string>{}) << "a cancelled touch taps nothing";
+    input.TouchDown(0, centre);
+    rt->Frame(test::kFrame);
+    input.TouchUp(0);
+    rt->Frame(test::kFrame);
+    EXPECT_EQ(g_events, std::vector<std::string>{"Lever:clicked"}) << "the lever is back";
 }
 
 TEST_F(UIWorldTap, ScriptTapsAndClicksByPathReachTheWorld) {
