@@ -212,7 +212,7 @@ AssetHandle AssetLoader::LoadAsync(const std::string& address) {
     auto op = std::make_shared<AssetLoadOperation>();
     op->address = address;
     Runtime& rt = Runtime::current();
-    rt.AddTimer({3, static_cast<double>(rt.clocks().frameCount + 1), [op] { op->Complete(); }});
+    rt.AtFrame(rt.clocks().frameCount + 1, [op] { op->Complete(); });
     return AssetHandle(op);
 }
 
@@ -239,7 +239,7 @@ AssetHandle AssetLoader::LoadAllWithLabel(const std::string& label, std::functio
     op->address = label;
     auto addresses = AddressesWithLabel(label);
     Runtime& rt = Runtime::current();
-    rt.AddTimer({3, static_cast<double>(rt.clocks().frameCount + 1), [op, addresses, onEach] {
+    rt.AtFrame(rt.clocks().frameCount + 1, [op, addresses, onEach] {
                      bool all = true;
                      for (auto& a : addresses) {
                          Object* o = LoadAddress(a);
@@ -250,7 +250,7 @@ AssetHandle AssetLoader::LoadAllWithLabel(const std::string& label, std::functio
                      op->status = all ? AsyncStatus::Succeeded : AsyncStatus::Failed;
                      auto list = std::move(op->completed);
                      for (auto& fn : list) fn(*op);
-                 }});
+                 });
     return AssetHandle(op);
 }
 

@@ -22,9 +22,10 @@ std::vector<uint32_t>& freeSlots() {
     static std::vector<uint32_t> f;
     return f;
 }
+int g_lastInstanceId = 0;
 }  // namespace
 
-Object::Object() {
+Object::Object() : instanceId_(++g_lastInstanceId) {
     auto& s = slots();
     auto& f = freeSlots();
     if (!f.empty()) {

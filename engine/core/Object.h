@@ -23,7 +23,8 @@ public:
     // Components answer with their object's name, like the engine does.
     virtual const std::string& name() const { return name_; }
     virtual void setName(std::string n) { name_ = std::move(n); }
-    int GetInstanceID() const { return static_cast<int>(index_) + 1; }
+    // Unique over the run: never reused, even after the object is gone (handle slots are reused).
+    int GetInstanceID() const { return instanceId_; }
 
     // The registered type of this object (none for unregistered types).
     const TypeInfo* type() const;
@@ -50,6 +51,7 @@ private:
     friend class Component;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
+    int instanceId_ = 0;
     // Turns every Ref to this object into none now; the memory itself may be freed later.
     void releaseHandle();
     bool handleReleased_ = false;

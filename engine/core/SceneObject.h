@@ -27,6 +27,7 @@ public:
     bool CompareTag(std::string_view t) const;
 
     template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -261,6 +262,7 @@ T* SceneObject::GetComponentInParent(bool includeInactive) const {
     return nullptr;
 }
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }
 template <class T> T* Component::GetComponentInParent(bool inc) const { return owner_->GetComponentInParent<T>(inc); }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {

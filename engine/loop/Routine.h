@@ -14,10 +14,15 @@ struct RoutineState;
 struct TaskStateBase;
 }
 
+// The clocks a wait or a timer counts on: scaled time stands still while the time scale is 0; unscaled time
+// is capped per frame like scaled time; real time is the virtual wall clock.
+enum class Clock { Scaled, Unscaled, Real };
+
 // What a running routine is waiting for.
 enum class WaitKind { None, NextFrame, ScaledSeconds, UnscaledSeconds, RealSeconds, Until, EndOfFrame, FixedStep, Routine, Task };
 
-class Routine {
+// A routine does nothing until started (Behaviour::StartRoutine, or co_await in another routine).
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         detail::RoutineState* state = nullptr;

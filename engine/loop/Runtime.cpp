@@ -124,12 +124,11 @@ void Runtime::Frame(float dt) {
     resumeRoutines(false, false);
     // Timers and posted continuations; what they post runs in the same pass.
     {
-        auto due = [&](const Timer& t) {
-            double now = t.clock == 0 ? c.time : t.clock == 1 ? c.unscaledTime : t.clock == 2 ? c.realTime
-                                                                                              : static_cast<double>(c.frameCount);
-            return now + 1e-9 >= t.due;
+        auto due = [&](const PendingTimer& t) {
+            double reading = t.byFrame ? static_cast<double>(c.frameCount) : now(t.clock);
+            return reading + 1e-9 >= t.due;
         };
-        std::vector<Timer> ready;
+        std::vector<PendingTimer> ready;
         for (auto it = timers_.begin(); it != timers_.end();) {
             if (due(*it)) {
                 ready.push_back(std::move(*it));
@@ -159,6 +158,15 @@ void Runtime::Frame(float dt) {
     ++c.frameCount;
     c.inFrame = false;
     if (quitRequested_) Quit();
+}
+
+double Runtime::now(Clock clock) const {
+    switch (clock) {
+        case Clock::Scaled: return clocks_.time;
+        case Clock::Unscaled: return clocks_.unscaledTime;
+        case Clock::Real: return clocks_.realTime;
+    }
+    return clocks_.realTime;
 }
 
 void Runtime::RunFrames(int frames, float dt) {
@@ -310,6 +318,15 @@ std::vector<SceneObject*> Runtime::RootObjects(bool includeInactive) const {
             (includeInactive || o->activeSelf_))
             out.push_back(o.get());
     return out;
+}
+
+SceneObject* Runtime::FindObject(std::string_view name, bool includeInactive) const {
+    for (auto& o : objects_) {
+        if (o->isTemplate_ || o->dead_ || !o->live_) continue;
+        if (!includeInactive && !o->activeInHierarchy_) continue;
+        if (o->name() == name) return o.get();
+    }
+    return nullptr;
 }
 
 void Runtime::DontDestroyOnLoad(SceneObject& obj) {
@@ -515,6 +532,12 @@ void Runtime::freeDestroyed() {
     for (auto& o : objects_) (o->dead_ ? dead : alive).push_back(std::move(o));
     objects_ = std::move(alive);
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    // Their handles read none from here; task coroutines they own that still wait end before the memory goes.
+    for (auto& o : dead) {
+        for (auto& c : o->components_) c->releaseHandle();
+        o->releaseHandle();
+    }
+    detail::EndOrphanedTasks(this);
     dead.clear();
     deadComponents_.clear();
     freePending_ = false;

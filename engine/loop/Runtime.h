@@ -124,6 +124,8 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& allObjects() const { return objects_; }
     // Roots of the loaded scenes and the persistent set, in creation order.
     std::vector<SceneObject*> RootObjects(bool includeInactive = true) const;
+    // The first live object of that name in creation order; inactive ones only when asked. Templates never.
+    SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
 
     // ---- scenes ----
     void LoadScene(int buildIndex, bool additive = false);
@@ -146,12 +148,19 @@ public:
     void StopAllRoutines(const Behaviour& owner);
     bool RoutineRunning(uint64_t id) const;
     void Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+    // Runs fire on the main loop once the clock reads due or more (after the routine pass of that frame).
     struct Timer {
-        int clock;  // 0 scaled, 1 unscaled, 2 real
-        double due;
+        Clock clock = Clock::Real;
+        double due = 0;
         std::function<void()> fire;
     };
-    void AddTimer(Timer t) { timers_.push_back(std::move(t)); }
+    void AddTimer(Timer t) { timers_.push_back({false, t.clock, t.due, std::move(t.fire)}); }
+    // The same once the frame counter reads frame or more.
+    void AtFrame(long frame, std::function<void()> fire) {
+        timers_.push_back({true, Clock::Real, static_cast<double>(frame), std::move(fire)});
+    }
+    // The reading of a clock now.
+    double now(Clock clock) const;
 
     // ---- systems ----
     template <class S>
@@ -209,7 +218,13 @@ private:
     // that a step that destroyed its own caller never runs on freed memory.
     std::vector<std::unique_ptr<Component>> deadComponents_;
     bool freePending_ = false;
-    std::vector<Timer> timers_;
+    struct PendingTimer {
+        bool byFrame;
+        Clock clock;
+        double due;
+        std::function<void()> fire;
+    };
+    std::vector<PendingTimer> timers_;  // in the order they were added, which is the order due ones fire
 
     // routines
     std::vector<std::unique_ptr<detail::RoutineState>> routines_;

@@ -9,17 +9,14 @@ namespace engine {
 Task<void> Delay(float seconds, Clock clock) {
     TaskCompletionSource<void> tcs;
     Runtime& rt = Runtime::current();
-    auto& c = rt.clocks();
-    int kind = clock == Clock::Scaled ? 0 : clock == Clock::Unscaled ? 1 : 2;
-    double now = kind == 0 ? c.time : kind == 1 ? c.unscaledTime : c.realTime;
-    rt.AddTimer({kind, now + std::max(0.f, seconds), [tcs]() mutable { tcs.TrySetResult(); }});
+    rt.AddTimer({clock, rt.now(clock) + std::max(0.f, seconds), [tcs]() mutable { tcs.TrySetResult(); }});
     return tcs.task();
 }
 
 Task<void> YieldFrame() {
     TaskCompletionSource<void> tcs;
     Runtime& rt = Runtime::current();
-    rt.AddTimer({3, static_cast<double>(rt.clocks().frameCount + 1), [tcs]() mutable { tcs.TrySetResult(); }});
+    rt.AtFrame(rt.clocks().frameCount + 1, [tcs]() mutable { tcs.TrySetResult(); });
     return tcs.task();
 }
 
@@ -45,6 +42,26 @@ void RegisterPending(const std::shared_ptr<PendingResume>& p) {
     list.push_back({Runtime::currentOrNull(), p});
 }
 
+void PendingResume::end() {
+    auto h = h_;
+    h_ = {};
+    if (!h) return;
+    std::shared_ptr<TaskStateBase> own = own_.lock();
+    h.destroy();
+    if (own && !own->done) {
+        own->error = std::make_exception_ptr(TaskCanceled());
+        own->complete();
+    }
+}
+
+void EndOrphanedTasks(const void* runtime) {
+    std::vector<std::shared_ptr<PendingResume>> orphans;
+    for (auto& e : Pending())
+        if (e.runtime == runtime)
+            if (auto p = e.resume.lock(); p && p->orphaned()) orphans.push_back(std::move(p));
+    for (auto& p : orphans) p->end();
+}
+
 void DestroyPendingTasks(const void* runtime) {
     auto& list = Pending();
     std::vector<std::shared_ptr<PendingResume>> mine;
@@ -58,6 +75,8 @@ void DestroyPendingTasks(const void* runtime) {
 void LogEscapedTaskError(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
+    } catch (const TaskCanceled&) {
+        // Its owner went away: nothing escaped.
     } catch (const std::exception& ex) {
         Log::Exception(ex.what(), DemangledName(typeid(ex)));
     } catch (...) {

@@ -1,6 +1,15 @@
 #pragma once
 // Asynchronous tasks (consent, sign-in, cloud, ads): coroutines that start at once, like the callers expect,
 // and whose continuations resume on the main loop, never inside the completing call.
+//
+// Lifetime: a task coroutine that is a member of an engine object (a component, a scene object, an asset) is
+// owned by it (strictly: a coroutine whose first parameter is one, as `*this` is for a member). Once the owner
+// is destroyed the coroutine never resumes: a continuation that finds its owner gone ends the coroutine
+// instead, and at the end of the frame in which the owner went, coroutines still waiting are ended too. An
+// ended task reads as finished with a TaskCanceled error; fire-and-forget callers do not log it.
+//
+// A finished task keeps its result: awaiting it again, or reading result() after an await, gives the value
+// again (a value that cannot be copied goes to the first awaiter).
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -8,8 +17,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/loop/Routine.h"
 
 namespace engine {
@@ -45,18 +56,31 @@ struct TaskState<void> : TaskStateBase {};
 
 void LogEscapedTaskError(std::exception_ptr e);
 
-// Resumes a suspended task coroutine once. A coroutine suspended on a task that never finishes is part of a
-// cycle (its frame holds the awaited state, the state holds this continuation), so the runtime destroys such
-// frames itself when it ends.
+// Who a task coroutine belongs to: set when its object (its first parameter) is an engine object.
+struct TaskOwner {
+    Ref<const Object> object;
+    bool owned = false;
+    bool gone() const { return owned && !object; }
+};
+
+// Resumes a suspended task coroutine once, or ends it when its owner is gone. A coroutine suspended on a task
+// that never finishes is part of a cycle (its frame holds the awaited state, the state holds this
+// continuation), so the runtime destroys such frames itself: at the end of the frame its owner went, or when
+// the runtime ends.
 class PendingResume {
 public:
-    explicit PendingResume(std::coroutine_handle<> h) : h_(h) {}
+    PendingResume(std::coroutine_handle<> h, TaskOwner owner, std::weak_ptr<TaskStateBase> own)
+        : h_(h), owner_(std::move(owner)), own_(std::move(own)) {}
     PendingResume(const PendingResume&) = delete;
     void resume() {
+        if (owner_.gone()) return end();
         auto h = h_;
         h_ = {};
         if (h) h.resume();
     }
+    bool orphaned() const { return h_ && owner_.gone(); }
+    // Frees the frame and finishes the coroutine's own task as canceled, so whoever awaits it goes on.
+    void end();
     void destroyFrame() {
         auto h = h_;
         h_ = {};
@@ -65,16 +89,33 @@ public:
 
 private:
     std::coroutine_handle<> h_;
+    TaskOwner owner_;
+    std::weak_ptr<TaskStateBase> own_;
 };
 void RegisterPending(const std::shared_ptr<PendingResume>& p);
-inline std::function<void()> ResumeOnce(std::coroutine_handle<> h) {
-    auto p = std::make_shared<PendingResume>(h);
+template <class P>
+std::function<void()> ResumeOnce(std::coroutine_handle<P> h) {
+    TaskOwner owner;
+    std::weak_ptr<TaskStateBase> own;
+    if constexpr (requires { h.promise().owner; h.promise().state; }) {
+        owner = h.promise().owner;
+        own = h.promise().state;
+    }
+    auto p = std::make_shared<PendingResume>(h, std::move(owner), std::move(own));
     RegisterPending(p);
     return [p] { p->resume(); };
 }
+// Ends the suspended task coroutines of this runtime whose owner is gone.
+void EndOrphanedTasks(const void* runtime);
 // Destroys the frames of the task coroutines of this runtime that are still suspended.
 void DestroyPendingTasks(const void* runtime);
 }  // namespace detail
+
+// The error of a task coroutine that was ended because its owner was destroyed.
+class TaskCanceled : public std::runtime_error {
+public:
+    TaskCanceled() : std::runtime_error("task canceled: its owner was destroyed") {}
+};
 
 template <class T = void>
 class Task;
@@ -83,6 +124,16 @@ namespace detail {
 template <class T>
 struct TaskPromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    TaskOwner owner;
+    TaskPromiseBase() = default;
+    // The coroutine's parameters; for a member coroutine the first is its object.
+    template <class Self, class... Rest>
+    explicit TaskPromiseBase(Self& self, Rest&...) noexcept {
+        if constexpr (std::is_base_of_v<Object, std::remove_cv_t<Self>>) {
+            owner.object = &self;
+            owner.owned = true;
+        }
+    }
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_never final_suspend() noexcept { return {}; }
     void unhandled_exception() {
@@ -93,9 +144,10 @@ struct TaskPromiseBase {
 }  // namespace detail
 
 template <class T>
-class Task {
+class [[nodiscard]] Task {
 public:
     struct promise_type : detail::TaskPromiseBase<T> {
+        using detail::TaskPromiseBase<T>::TaskPromiseBase;
         Task get_return_object() { return Task(this->state); }
         template <class U>
         void return_value(U&& v) {
@@ -138,7 +190,8 @@ public:
         }
         T await_resume() const {
             if (s->error) std::rethrow_exception(s->error);
-            return std::move(*s->value);
+            if constexpr (std::is_copy_constructible_v<T>) return *s->value;
+            else return std::move(*s->value);
         }
     };
     Awaiter operator co_await() const { return Awaiter{s_}; }
@@ -148,9 +201,10 @@ private:
 };
 
 template <>
-class Task<void> {
+class [[nodiscard]] Task<void> {
 public:
     struct promise_type : detail::TaskPromiseBase<void> {
+        using detail::TaskPromiseBase<void>::TaskPromiseBase;
         Task get_return_object() { return Task(this->state); }
         void return_void() { this->state->complete(); }
     };
@@ -226,8 +280,6 @@ public:
 private:
     std::shared_ptr<detail::TaskState<T>> s_;
 };
-
-enum class Clock { Scaled, Unscaled, Real };
 
 // A delay counted on the given clock; a scaled delay stands still while the time scale is 0.
 Task<void> Delay(float seconds, Clock clock = Clock::Real);

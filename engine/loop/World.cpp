@@ -23,10 +23,8 @@ void DestroyImmediate(Object* obj) {
 }
 void DontDestroyOnLoad(SceneObject& obj) { Runtime::current().DontDestroyOnLoad(obj); }
 
-SceneObject* FindObject(std::string_view name) {
-    for (auto& o : Runtime::current().allObjects())
-        if (!o->isTemplate() && o->activeInHierarchy() && o->name() == name) return o.get();
-    return nullptr;
+SceneObject* FindObject(std::string_view name, bool includeInactive) {
+    return Runtime::current().FindObject(name, includeInactive);
 }
 SceneObject* FindWithTag(std::string_view tag) {
     for (auto& o : Runtime::current().allObjects())

@@ -44,7 +44,7 @@ void DontDestroyOnLoad(SceneObject& obj);
 
 // Lookups over the loaded scenes and the persistent set, in creation order. Inactive objects are skipped
 // unless includeInactive says otherwise; templates are never found.
-SceneObject* FindObject(std::string_view name);
+SceneObject* FindObject(std::string_view name, bool includeInactive = false);
 SceneObject* FindWithTag(std::string_view tag);
 std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
 

@@ -271,7 +271,7 @@ void Deliver(float delay, std::function<void()> fn, bool fromWorker) {
         fn();
     };
     if (delay <= 0) rt->Post(std::move(run));
-    else rt->AddTimer({2, rt->clocks().realTime + delay, std::move(run)});
+    else rt->AddTimer({Clock::Real, rt->clocks().realTime + delay, std::move(run)});
 }
 
 int CurrentThreadId() { return g_threadId; }

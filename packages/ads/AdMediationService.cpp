@@ -113,7 +113,7 @@ void AdMediationService::RetryInitAfterDelay() {
     if (!rt) return;
     // Scaled game time, checked at the routine pass of each frame: the wait stands still while paused.
     engine::Ref<AdMediationService> self(this);
-    rt->AddTimer({0, rt->clocks().time + delay / 1000.0, [self] {
+    rt->AddTimer({engine::Clock::Scaled, rt->clocks().time + delay / 1000.0, [self] {
                       AdMediationService* s = self.get();
                       if (!s || s->isMediationServiceInitialized_) return;
                       engine::IAdMediation& sdk = engine::AdMediation();

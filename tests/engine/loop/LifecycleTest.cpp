@@ -1,5 +1,6 @@
 // The engine contract later code relies on: step order, creation and first-frame timing, enable/disable,
 // deferred destruction, physics steps and time scale.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,7 @@ TEST_F(Lifecycle, LookupsSkipInactiveObjectsButChildLookupsIncludeThem) {
         o->AddComponent<Probe>();
         o->transform().SetParent(&root->transform());
         EXPECT_EQ(FindObject("Target") != nullptr, c.expectFound);
+        EXPECT_EQ(FindObject("Target", true), o) << "a name lookup may include inactive objects";
         EXPECT_EQ(FindWithTag("Enemy") != nullptr, c.expectFound);
         EXPECT_EQ(FindFirstOfType<Probe>() != nullptr, c.expectFound);
         EXPECT_NE(FindFirstOfType<Probe>(true), nullptr);
@@ -293,4 +295,36 @@ TEST_F(Lifecycle, DestroyImmediateFromInsideAStepIsSafe) {
     EXPECT_FALSE(cr);
     EXPECT_EQ(g_trace.back(), "after:gone") << "still readable inside the step that destroyed it";
     EXPECT_EQ(FindFirstOfType<SelfDestroyer>(true), nullptr);
+}
+
+TEST_F(Lifecycle, InstanceIdsAreNeverReusedWhileHandleSlotsAre) {
+    std::set<int> ids;
+    std::set<uint32_t> slots;
+    int made = 0;
+    for (int i = 0; i < 50; ++i) {
+        SceneObject* o = rt->CreateObject("o" + std::to_string(i));
+        Probe* p = o->AddComponent<Probe>();
+        for (const Object* x : {static_cast<const Object*>(o), static_cast<const Object*>(&o->transform()),
+                                static_cast<const Object*>(p)}) {
+            EXPECT_TRUE(ids.insert(x->GetInstanceID()).second) << "id " << x->GetInstanceID() << " given twice";
+            slots.insert(x->handleIndex());
+            ++made;
+        }
+        if (i % 2) DestroyImmediate(o);
+        else Destroy(o);
+        rt->Frame(test::kFrame);
+    }
+    EXPECT_LT(slots.size(), static_cast<size_t>(made)) << "the handle slots of the dead are reused";
+    SceneObject* tpl = rt->CreateTemplateRoot("Crate");
+    EXPECT_NE(Instantiate(*tpl)->GetInstanceID(), tpl->GetInstanceID()) << "a copy is a new object";
+}
+
+TEST_F(Lifecycle, ComponentListsItsObjectsComponentsOfAType) {
+    SceneObject* o = rt->CreateObject("many");
+    Probe* a = o->AddComponent<Probe>();
+    Probe* b = o->AddComponent<Probe>();
+    EXPECT_EQ(a->GetComponents<Probe>(), (std::vector<Probe*>{a, b}));
+    EXPECT_EQ(b->GetComponents<Behaviour>().size(), 2u);
+    EXPECT_EQ(a->GetComponents<Component>().size(), 3u) << "the transform counts as a component";
+    EXPECT_TRUE(a->GetComponents<Transform>().front() == &o->transform());
 }

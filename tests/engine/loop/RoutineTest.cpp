@@ -267,3 +267,35 @@ TEST_F(Routines, RoutineCanAwaitATask) {
     rt->Frame(test::kFrame);
     EXPECT_TRUE(after);
 }
+
+TEST_F(Routines, TimersFireOnTheirClock) {
+    // Frames of 0.5 s with frame time capped at 0.25 s: scaled and unscaled time advance 0.25 s a frame at
+    // time scale 1, real time 0.5 s.
+    struct Case {
+        Clock clock;
+        float timeScale;
+        double after;
+        int firedInFrame;  // -1: not within 6 frames
+    };
+    const Case cases[] = {
+        {Clock::Scaled, 1, 0.5, 1},   {Clock::Scaled, 0, 0.5, -1},  {Clock::Unscaled, 0, 0.5, 1},
+        {Clock::Unscaled, 1, 1.0, 3}, {Clock::Real, 0, 1.0, 1},     {Clock::Real, 1, 2.0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.clock));
+        SCOPED_TRACE(c.after);
+        SetUp();
+        rt->clocks().maxFrameTime = 0.25f;
+        Time::setTimeScale(c.timeScale);
+        int fired = -1;
+        rt->AddTimer({c.clock, rt->now(c.clock) + c.after, [&] { fired = static_cast<int>(Time::frameCount()); }});
+        rt->RunFrames(6, 0.5f);
+        EXPECT_EQ(fired, c.firedInFrame);
+        Time::setTimeScale(1);
+    }
+    int frameFired = -1;
+    rt->AtFrame(rt->clocks().frameCount + 2, [&] { frameFired = static_cast<int>(Time::frameCount()); });
+    long at = rt->clocks().frameCount;
+    rt->RunFrames(4, 0.5f);
+    EXPECT_EQ(frameFired, at + 2);
+}

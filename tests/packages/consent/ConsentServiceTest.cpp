@@ -127,7 +127,7 @@ TEST_F(ConsentServiceTest, ResultWaitsForTheFormToBeDismissed) {
 
 TEST_F(ConsentServiceTest, SecondGatheringClearsTheFirstError) {
     S().updateError = "offline";
-    Gather();
+    Gather().Forget();
     EXPECT_EQ(zorv::ConsentService::LastErrorMessage(), std::optional<std::string>("offline"));
     S().updateError.clear();
     S().delay = 1;
@@ -177,7 +177,7 @@ TEST_F(ConsentServiceTest, RequestParametersFromTheOptions) {
     }
 
     // And they reach the SDK as built.
-    Gather(opts(true, zorv::ConsentDebugGeography::Eea, Some({"x9"})));
+    Gather(opts(true, zorv::ConsentDebugGeography::Eea, Some({"x9"}))).Forget();
     ASSERT_EQ(ConsentFake().requests.size(), 1u);
     EXPECT_EQ(ConsentFake().calls.front(), "RequestConsentInfoUpdate(underAge, geography=1 ids=1)");
 }
