@@ -8,8 +8,7 @@
 namespace zorv {
 
 void RegisterPackages(engine::Runtime& runtime) {
-    engine::TypeRegistry::Add<RoutineHandler>();
-    RoutineHandler::ResetStatics();
+    engine::TypeRegistry::Add<RoutineHandler>();  // also starts its statics over
     AtlasLoader::ResetStatics();
     runtime.AddStartupHook(
         {engine::StartupPhase::SubsystemRegistration, 0, "BuildConfigLoader.EditorInit", &BuildConfigLoader::EditorInit});

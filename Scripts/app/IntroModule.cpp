@@ -8,9 +8,8 @@
 
 void RegisterIntroAndAndroid(engine::Runtime&) {
     engine::TypeRegistry::Add<OnlineIntroManager>();
-    engine::TypeRegistry::Add<zorv::AndroidInputChecker>();
+    engine::TypeRegistry::Add<zorv::AndroidInputChecker>();  // also starts its statics over
     // Platform handles and cached answers belong to the previous runtime's bridge.
-    zorv::AndroidInputChecker::ResetStatics();
     zorv::AndroidHelper::ResetStatics();
     zorv::AndroidRuntimeUtility::ResetStatics();
 }

@@ -7,12 +7,11 @@
 #include "engine/core/Reflection.h"
 
 void RegisterStartupServices(engine::Runtime& runtime) {
+    // Registering starts a type's statics over; the classes that are not registered are reset here.
     engine::TypeRegistry::Add<zorv::AdMediationService>();
     engine::TypeRegistry::Add<RatingPromptManager>();
     zorv::ConsentService::ResetStatics();
     AnalyticsService::ResetStatics();
-    zorv::AdMediationService::ResetStatics();
-    RatingPromptManager::ResetStatics();
     runtime.AddStartupHook({engine::StartupPhase::BeforeSceneLoad, 0, "AdMediationService.CaptureMainThread",
                             &zorv::AdMediationService::CaptureMainThread});
     runtime.AddStartupHook({engine::StartupPhase::AfterSceneLoad, 0, "RatingPromptManager.Bootstrap",

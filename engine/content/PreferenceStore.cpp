@@ -15,6 +15,7 @@
 #include "engine/content/FileSystem.h"
 #include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Runtime.h"
 
 namespace engine {
 namespace {
@@ -30,12 +31,19 @@ struct Store {
     std::map<std::string, Value> values;
     bool loaded = false;
     bool dirty = false;
+
+    Store() = default;
+    Store(const Store& o) : values(o.values), loaded(o.loaded), dirty(o.dirty) {}
+    Store& operator=(const Store& o) {
+        values = o.values;
+        loaded = o.loaded;
+        dirty = o.dirty;
+        return *this;
+    }
 };
 
-Store& store() {
-    static Store s;
-    return s;
-}
+// Each runtime has its own store (see RunState).
+Store& store() { return RunState<Store>(); }
 
 std::string Where(const char* file) {
     return std::string("'") + file + "' in '" + Files().persistentDataPath() + "'";

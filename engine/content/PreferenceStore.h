@@ -2,6 +2,8 @@
 // Typed player preferences in one JSON file ("prefs.json") in the data folder.
 // Values change in memory at once and reach the disk on Save (the runtime saves at pause and quit when dirty).
 // The file is read on first use unless Load or ResetForTests came first.
+// Each runtime has its own store, starting as a copy of the one loaded before it was created (see RunState);
+// without a runtime the calls act on the host's store.
 #include <string>
 
 namespace engine {

@@ -16,10 +16,8 @@ struct AppState {
     std::string region = "US";
     std::string dataPath;  // empty: the runtime's content folder
 };
-AppState& S() {
-    static AppState s;
-    return s;
-}
+// The facts of the device this run plays on; each runtime has its own.
+AppState& S() { return RunState<AppState>(); }
 }  // namespace
 
 void Application::Quit() {

@@ -1,5 +1,7 @@
 #pragma once
-// Application-level facts and requests of the current runtime.
+// Application-level facts and requests of the current runtime. Each runtime keeps its own facts, starting
+// from those set before it was created (see RunState); ResetForTests resets the current runtime's, or the
+// host's when no runtime exists.
 #include <string>
 
 namespace engine {

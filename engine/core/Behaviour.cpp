@@ -12,17 +12,34 @@ void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!awoken() || !sceneObject().activeInHierarchy()) return;
-    Runtime* rt = Runtime::currentOrNull();
+    Runtime* rt = sceneObject().runtime();
+    if (!rt) {
+        if (on) OnEnable();
+        else OnDisable();
+        return;
+    }
+    Runtime::CurrentScope scope(*rt);
     if (on) {
         OnEnable();
-        if (rt) rt->onBehaviourEnabled(*this);
+        rt->onBehaviourEnabled(*this);
     } else {
         OnDisable();  // routines keep running: only deactivation or destroy stops them
     }
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return Runtime::current().StartRoutine(*this, std::move(routine)); }
-void Behaviour::StopRoutine(RoutineHandle handle) { Runtime::current().StopRoutine(handle); }
-void Behaviour::StopAllRoutines() { Runtime::current().StopAllRoutines(*this); }
+namespace {
+Runtime& RuntimeOf(const Behaviour& b) {
+    Runtime* rt = b.sceneObject().runtime();
+    return rt ? *rt : Runtime::current();
+}
+}  // namespace
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    Runtime& rt = RuntimeOf(*this);
+    Runtime::CurrentScope scope(rt);
+    return rt.StartRoutine(*this, std::move(routine));
+}
+void Behaviour::StopRoutine(RoutineHandle handle) { RuntimeOf(*this).StopRoutine(handle); }
+void Behaviour::StopAllRoutines() { RuntimeOf(*this).StopAllRoutines(*this); }
 
 }  // namespace engine

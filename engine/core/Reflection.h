@@ -54,7 +54,8 @@ struct TypeInfo {
 
 class TypeRegistry {
 public:
-    // Registers under the simple and the full name; registering again returns the same entry.
+    // Registers under the simple and the full name; registering again returns the same entry. Add<T>() also
+    // calls T::ResetStatics() when the type has one, so per-run statics need no hand-kept reset list.
     static const TypeInfo& Add(const TypeInfo& info);
     template <class T>
     static const TypeInfo& Add();
@@ -201,6 +202,8 @@ const TypeInfo& TypeOf() {
 
 template <class T>
 const TypeInfo& TypeRegistry::Add() {
+    // Registration happens once per runtime, at its start: a type's statics start over with it.
+    if constexpr (requires { T::ResetStatics(); }) T::ResetStatics();
     return Add(TypeOf<T>());
 }
 

@@ -38,15 +38,16 @@ void SceneObject::SetActive(bool active) {
     refreshActiveInHierarchy(p ? p->sceneObject().activeInHierarchy_ : live_);
 }
 
+Runtime* SceneObject::runtime() const { return runtime_ ? runtime_ : Runtime::currentOrNull(); }
+
 void SceneObject::refreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_ && live_ && !isTemplate_ && !dead_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    Runtime* rt = Runtime::currentOrNull();
-    if (now) {
-        if (rt) rt->onActivated(*this);
-    } else {
-        if (rt) rt->onDeactivated(*this);
+    if (Runtime* rt = runtime()) {
+        Runtime::CurrentScope scope(*rt);
+        if (now) rt->onActivated(*this);
+        else rt->onDeactivated(*this);
     }
     // The steps above may have changed the hierarchy; walk a copy.
     auto kids = transform_->children_;
@@ -56,7 +57,7 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
 void SceneObject::addComponentRaw(std::unique_ptr<Component> c) {
     c->owner_ = this;
     kinds_ |= c->kindBits();
-    if (Runtime* rt = Runtime::currentOrNull()) c->serial_ = rt->nextSerial();
+    if (Runtime* rt = runtime()) c->serial_ = rt->nextSerial();
     components_.push_back(std::move(c));
 }
 
@@ -65,7 +66,10 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
     addComponentRaw(std::move(c));
     if (activeInHierarchy_) {
         // Creation runs inside the call, like the engine's add-component.
-        if (Runtime* rt = Runtime::currentOrNull()) rt->onComponentActivated(*this, *raw);
+        if (Runtime* rt = runtime()) {
+            Runtime::CurrentScope scope(*rt);
+            rt->onComponentActivated(*this, *raw);
+        }
     }
     return raw;
 }
@@ -248,7 +252,7 @@ Transform* Transform::FindDeep(std::string_view name) const {
 int Transform::GetSiblingIndex() const {
     if (!parent_) {
         // Roots: order among the roots of the runtime.
-        if (Runtime* rt = Runtime::currentOrNull()) {
+        if (Runtime* rt = sceneObject().runtime()) {
             auto roots = rt->RootObjects();
             for (size_t i = 0; i < roots.size(); ++i)
                 if (&roots[i]->transform() == this) return static_cast<int>(i);

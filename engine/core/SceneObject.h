@@ -15,6 +15,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class ObjectStore;
+class Runtime;
 
 class Component : public Object {
 public:
@@ -171,6 +172,8 @@ public:
     bool isTemplate() const { return isTemplate_; }
     // False once torn down (destroyed at once, or at the end of the frame); lookups never return it.
     bool alive() const { return !dead_; }
+    // The runtime that owns the object (the current one for an object no runtime owns); its steps run there.
+    Runtime* runtime() const;
     // The union of kindBits() of every component ever added (never cleared: a quick "may have" test).
     uint32_t kinds() const { return kinds_; }
     uint64_t creationSerial() const { return serial_; }
@@ -197,7 +200,7 @@ private:
     int scene_ = -1;
     uint64_t serial_ = 0;
     uint32_t kinds_ = 0;
-    ObjectStore* store_ = nullptr;
+    Runtime* runtime_ = nullptr;  // the runtime that owns it
 };
 
 // Internal: what the loaders need of an object before it is live.

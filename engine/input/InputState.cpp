@@ -461,46 +461,59 @@ Quaternion Input::Gyroscope::attitude() { return enabled() ? CurrentFrame().gyro
 Vector3 Input::Gyroscope::rotationRateUnbiased() { return enabled() ? CurrentFrame().gyroRotationRate : Vector3(); }
 
 // ---------------- devices ----------------
+namespace {
+bool HasKey(const std::set<std::string>& keys, std::string_view name) {
+    std::string k = CanonicalKeyName(name);
+    return !k.empty() && keys.count(k);
+}
+}  // namespace
+
 KeyboardDevice* KeyboardDevice::current() {
-    static KeyboardDevice d;
-    return CurrentFrame().keyboard ? &d : nullptr;
+    InputSystem* s = CurrentInput();
+    return s && s->frame().keyboard ? &s->keyboard_ : nullptr;
 }
+bool KeyboardDevice::isPressed(std::string_view key) const { return HasKey(system_->frame().keysHeld, key); }
+bool KeyboardDevice::wasPressedThisFrame(std::string_view key) const { return HasKey(system_->frame().keysDown, key); }
+bool KeyboardDevice::wasReleasedThisFrame(std::string_view key) const { return HasKey(system_->frame().keysUp, key); }
+
 MouseDevice* MouseDevice::current() {
-    static MouseDevice d;
-    return CurrentFrame().mouse ? &d : nullptr;
+    InputSystem* s = CurrentInput();
+    return s && s->frame().mouse ? &s->mouse_ : nullptr;
 }
-Vector2 MouseDevice::position() const { return CurrentFrame().mousePosition; }
-Vector2 MouseDevice::delta() const { return CurrentFrame().mouseDelta; }
+Vector2 MouseDevice::position() const { return system_->frame().mousePosition; }
+Vector2 MouseDevice::delta() const { return system_->frame().mouseDelta; }
 ButtonState MouseDevice::button(int i) const {
     if (i < 0 || i > 2) return {};
-    return CurrentFrame().mouseButtons[static_cast<size_t>(i)];
+    return system_->frame().mouseButtons[static_cast<size_t>(i)];
 }
+
 TouchscreenDevice* TouchscreenDevice::current() {
-    static TouchscreenDevice d;
-    return CurrentFrame().touchscreen ? &d : nullptr;
+    InputSystem* s = CurrentInput();
+    return s && s->frame().touchscreen ? &s->touchscreen_ : nullptr;
 }
 bool TouchscreenDevice::primaryTouchPressed() const {
-    const Touch* p = Primary(CurrentFrame());
+    const Touch* p = Primary(system_->frame());
     return p && p->phase != TouchPhase::Ended && p->phase != TouchPhase::Canceled;
 }
-bool TouchscreenDevice::primaryTouchPressedThisFrame() const { return CurrentFrame().primaryPressedThisFrame; }
+bool TouchscreenDevice::primaryTouchPressedThisFrame() const { return system_->frame().primaryPressedThisFrame; }
 Vector2 TouchscreenDevice::primaryTouchPosition() const {
-    const Touch* p = Primary(CurrentFrame());
+    const Touch* p = Primary(system_->frame());
     return p ? p->position : Vector2();
 }
 bool TouchscreenDevice::anyTouchPressed() const {
-    for (const Touch& t : CurrentFrame().touches)
+    for (const Touch& t : system_->frame().touches)
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return true;
     return false;
 }
+
 GamepadDevice* GamepadDevice::current() {
-    static GamepadDevice d;
-    return CurrentFrame().gamepad ? &d : nullptr;
+    InputSystem* s = CurrentInput();
+    return s && s->frame().gamepad ? &s->gamepad_ : nullptr;
 }
-Vector2 GamepadDevice::leftStick() const { return CurrentFrame().leftStick; }
-Vector2 GamepadDevice::rightStick() const { return CurrentFrame().rightStick; }
+Vector2 GamepadDevice::leftStick() const { return system_->frame().leftStick; }
+Vector2 GamepadDevice::rightStick() const { return system_->frame().rightStick; }
 ButtonState GamepadDevice::button(GamepadButton b) const {
-    return CurrentFrame().gamepadButtons[static_cast<size_t>(b)];
+    return system_->frame().gamepadButtons[static_cast<size_t>(b)];
 }
 
 }  // namespace engine

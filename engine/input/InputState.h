@@ -143,6 +143,63 @@ struct InputFrame {
     std::string ToString() const;
 };
 
+// Device-style reads, in the manner of the newer input API. Each runtime's input system has its own devices,
+// which read that system's frame; current() answers for the current runtime and is none when the device is
+// absent.
+class InputSystem;
+
+class KeyboardDevice {
+public:
+    explicit KeyboardDevice(const InputSystem& system) : system_(&system) {}
+    static KeyboardDevice* current();
+    bool isPressed(std::string_view key) const;
+    bool wasPressedThisFrame(std::string_view key) const;
+    bool wasReleasedThisFrame(std::string_view key) const;
+
+private:
+    const InputSystem* system_;
+};
+
+class MouseDevice {
+public:
+    explicit MouseDevice(const InputSystem& system) : system_(&system) {}
+    static MouseDevice* current();
+    Vector2 position() const;
+    Vector2 delta() const;
+    ButtonState leftButton() const { return button(0); }
+    ButtonState rightButton() const { return button(1); }
+    ButtonState middleButton() const { return button(2); }
+    ButtonState button(int i) const;
+
+private:
+    const InputSystem* system_;
+};
+
+class TouchscreenDevice {
+public:
+    explicit TouchscreenDevice(const InputSystem& system) : system_(&system) {}
+    static TouchscreenDevice* current();
+    bool primaryTouchPressed() const;
+    bool primaryTouchPressedThisFrame() const;
+    Vector2 primaryTouchPosition() const;
+    bool anyTouchPressed() const;
+
+private:
+    const InputSystem* system_;
+};
+
+class GamepadDevice {
+public:
+    explicit GamepadDevice(const InputSystem& system) : system_(&system) {}
+    static GamepadDevice* current();
+    Vector2 leftStick() const;
+    Vector2 rightStick() const;
+    ButtonState button(GamepadButton b) const;
+
+private:
+    const InputSystem* system_;
+};
+
 namespace detail {
 struct ActionSetState;
 }
@@ -150,6 +207,10 @@ struct ActionSetState;
 // The input facility of a runtime.
 class InputSystem : public RuntimeSystem {
 public:
+    InputSystem() = default;
+    InputSystem(const InputSystem&) = delete;  // its devices point at it
+    InputSystem& operator=(const InputSystem&) = delete;
+
     void OnFrameStart() override { Sample(); }
     void OnSceneUnloaded() override {}
 
@@ -183,7 +244,15 @@ private:
     std::vector<InputEvent> deferred_;  // releases that came with their press
     std::set<std::string> warnedAxes_;
     std::vector<std::weak_ptr<detail::ActionSetState>> actionSets_;
+    KeyboardDevice keyboard_{*this};
+    MouseDevice mouse_{*this};
+    TouchscreenDevice touchscreen_{*this};
+    GamepadDevice gamepad_{*this};
     friend class Input;
+    friend class KeyboardDevice;
+    friend class MouseDevice;
+    friend class TouchscreenDevice;
+    friend class GamepadDevice;
 };
 
 // The legacy reads of the current runtime's input.
@@ -220,43 +289,6 @@ public:
     static Gyroscope gyro() { return {}; }
 
     static InputSystem& system();
-};
-
-// Device-style reads, in the manner of the newer input API; current() is none when the device is absent.
-class KeyboardDevice {
-public:
-    static KeyboardDevice* current();
-    bool isPressed(std::string_view key) const { return Input::GetKey(key); }
-    bool wasPressedThisFrame(std::string_view key) const { return Input::GetKeyDown(key); }
-    bool wasReleasedThisFrame(std::string_view key) const { return Input::GetKeyUp(key); }
-};
-
-class MouseDevice {
-public:
-    static MouseDevice* current();
-    Vector2 position() const;
-    Vector2 delta() const;
-    ButtonState leftButton() const { return button(0); }
-    ButtonState rightButton() const { return button(1); }
-    ButtonState middleButton() const { return button(2); }
-    ButtonState button(int i) const;
-};
-
-class TouchscreenDevice {
-public:
-    static TouchscreenDevice* current();
-    bool primaryTouchPressed() const;
-    bool primaryTouchPressedThisFrame() const;
-    Vector2 primaryTouchPosition() const;
-    bool anyTouchPressed() const;
-};
-
-class GamepadDevice {
-public:
-    static GamepadDevice* current();
-    Vector2 leftStick() const;
-    Vector2 rightStick() const;
-    ButtonState button(GamepadButton b) const;
 };
 
 }  // namespace engine

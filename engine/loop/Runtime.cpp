@@ -31,6 +31,14 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 Runtime* Runtime::currentOrNull() { return g_current; }
+void Runtime::MakeCurrent() { g_current = this; }
+
+Runtime::CurrentScope::CurrentScope(Runtime& rt) : previous_(g_current) { g_current = &rt; }
+Runtime::CurrentScope::~CurrentScope() {
+    auto& live = Live();
+    bool previousLives = std::find(live.begin(), live.end(), previous_) != live.end();
+    g_current = previousLives ? previous_ : live.empty() ? nullptr : live.back();
+}
 
 Runtime::Runtime(Options options) : options_(std::move(options)) {
     Live().push_back(this);
@@ -42,6 +50,7 @@ Runtime::Runtime(Options options) : options_(std::move(options)) {
 }
 
 Runtime::~Runtime() {
+    g_current = this;  // teardown steps act on this runtime's state
     tearingDown_ = true;
     // Routines first: their frames may hold references to objects.
     for (auto& r : routines_)
@@ -59,7 +68,11 @@ Runtime::~Runtime() {
     detail::DestroyPendingTasks(this);
     timers_.clear();
     posted_.clear();
+    // Out of the table first: a system whose teardown reaches the runtime finds an empty one.
+    auto systems = std::move(systems_);
     systems_.clear();
+    systemIndex_.clear();
+    systems.clear();
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     g_current = live.empty() ? nullptr : live.back();
@@ -88,6 +101,7 @@ void Runtime::runStartupPhase(StartupPhase phase) {
 }
 
 void Runtime::Boot(int firstScene) {
+    CurrentScope scope(*this);
     if (booted_) return;
     booted_ = true;
     runStartupPhase(StartupPhase::SubsystemRegistration);
@@ -98,6 +112,7 @@ void Runtime::Boot(int firstScene) {
 
 // ---------------- the frame ----------------
 void Runtime::Frame(float dt) {
+    CurrentScope scope(*this);
     if (quit_) return;
     for (size_t i = 0; i < systems_.size(); ++i) {
         RuntimeSystem* sys = systems_[i].get();
@@ -242,6 +257,7 @@ void Runtime::drainPosted() {
 
 // ---------------- application events ----------------
 void Runtime::SetFocus(bool focused) {
+    CurrentScope scope(*this);
     if (focused == focused_ || quit_) return;
     focused_ = focused;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
@@ -252,6 +268,7 @@ void Runtime::SetFocus(bool focused) {
 }
 
 void Runtime::SetPaused(bool paused) {
+    CurrentScope scope(*this);
     if (paused == paused_ || quit_) return;
     paused_ = paused;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
@@ -264,6 +281,7 @@ void Runtime::SetPaused(bool paused) {
 }
 
 void Runtime::Quit() {
+    CurrentScope scope(*this);
     if (quit_) return;
     quit_ = true;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
@@ -286,7 +304,7 @@ void Runtime::Quit() {
 // ---------------- objects ----------------
 void Runtime::registerObject(std::unique_ptr<SceneObject> obj) {
     obj->serial_ = nextSerial();
-    obj->store_ = nullptr;
+    obj->runtime_ = this;
     objects_.push_back(std::move(obj));
 }
 

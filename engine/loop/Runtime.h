@@ -76,8 +76,22 @@ public:
     ~Runtime();
     Runtime(const Runtime&) = delete;
 
+    // The runtime the engine's static calls (Application, PreferenceStore, Input, the services) act on: the
+    // newest live one, or the one running a frame or a step, or the one made current last.
     static Runtime& current();
     static Runtime* currentOrNull();
+    void MakeCurrent();
+    // Makes a runtime current while one of its entry points runs (a frame, a step its objects take when
+    // called from outside), then restores the caller's.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Runtime& rt);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+
+    private:
+        Runtime* previous_;
+    };
 
     const Options& options() const { return options_; }
 
@@ -253,7 +267,29 @@ private:
     bool focused_ = true;
     bool tearingDown_ = false;
     int contentErrors_ = 0;
-    Runtime* previous_ = nullptr;
 };
+
+namespace detail {
+template <class T>
+T& HostState() {
+    static T value;
+    return value;
+}
+template <class T>
+struct RunStateSystem : RuntimeSystem {
+    T value = HostState<T>();
+};
+}  // namespace detail
+
+// State that an engine facility with a static interface keeps per run (application facts, the preference
+// store, the services' settings and installed replacements). Inside a runtime it is that runtime's own
+// copy, which starts as a copy of the host's (what was set up before any runtime existed, as the runner does
+// with the command line) and dies with the runtime; outside every runtime it is the host's. So two runtimes
+// in one process never share it, and no list of resets has to be kept by hand.
+template <class T>
+T& RunState() {
+    if (Runtime* rt = Runtime::currentOrNull()) return rt->system<detail::RunStateSystem<T>>().value;
+    return detail::HostState<T>();
+}
 
 }  // namespace engine

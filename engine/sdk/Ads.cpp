@@ -7,7 +7,11 @@
 
 namespace engine {
 namespace {
-IAdMediation* g_installed = nullptr;
+// The replacement installed in this run, if any (see RunState).
+struct InstalledAdMediation {
+    IAdMediation* sdk = nullptr;
+};
+IAdMediation*& Installed() { return RunState<InstalledAdMediation>().sdk; }
 
 const char* FormatName(AdFormat f) {
     switch (f) {
@@ -261,12 +265,12 @@ void AdMediationStandIn::DestroyAd(AdObject& ad) {
 }
 
 IAdMediation& AdMediation() {
-    if (g_installed) return *g_installed;
+    if (Installed()) return *Installed();
     return AdMediationFake();
 }
 
 AdMediationStandIn& AdMediationFake() { return Runtime::current().system<AdMediationStandIn>(); }
 
-void InstallAdMediation(IAdMediation* mediation) { g_installed = mediation; }
+void InstallAdMediation(IAdMediation* mediation) { Installed() = mediation; }
 
 }  // namespace engine

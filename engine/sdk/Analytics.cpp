@@ -7,7 +7,11 @@
 
 namespace engine {
 namespace {
-IAnalytics* g_installed = nullptr;
+// The replacement installed in this run, if any (see RunState).
+struct InstalledAnalytics {
+    IAnalytics* sdk = nullptr;
+};
+IAnalytics*& Installed() { return RunState<InstalledAnalytics>().sdk; }
 
 std::string Number(double v) {
     char buf[64];
@@ -65,8 +69,8 @@ void AnalyticsStandIn::CustomEvent(const std::string& name, const std::vector<st
     send({name, params});
 }
 
-IAnalytics& Analytics() { return g_installed ? *g_installed : AnalyticsFake(); }
+IAnalytics& Analytics() { return Installed() ? *Installed() : AnalyticsFake(); }
 AnalyticsStandIn& AnalyticsFake() { return Runtime::current().system<AnalyticsStandIn>(); }
-void InstallAnalytics(IAnalytics* analytics) { g_installed = analytics; }
+void InstallAnalytics(IAnalytics* analytics) { Installed() = analytics; }
 
 }  // namespace engine

@@ -7,7 +7,11 @@
 
 namespace engine {
 namespace {
-ICloudSave* g_installed = nullptr;
+// The replacement installed in this run, if any (see RunState).
+struct InstalledCloudSave {
+    ICloudSave* sdk = nullptr;
+};
+ICloudSave*& Installed() { return RunState<InstalledCloudSave>().sdk; }
 constexpr int64_t kEpochMs = 1704067200000;  // the stand-in's clock starts at 2024-01-01 00:00 UTC
 }  // namespace
 
@@ -120,8 +124,8 @@ void CloudSaveStandIn::Delete(const std::string& name, std::function<void(bool, 
     services::Deliver(CurrentServiceSettings().cloud.latency, [deleted, err, done] { if (done) done(deleted, err); });
 }
 
-ICloudSave& CloudSave() { return g_installed ? *g_installed : CloudSaveFake(); }
+ICloudSave& CloudSave() { return Installed() ? *Installed() : CloudSaveFake(); }
 CloudSaveStandIn& CloudSaveFake() { return Runtime::current().system<CloudSaveStandIn>(); }
-void InstallCloudSave(ICloudSave* cloud) { g_installed = cloud; }
+void InstallCloudSave(ICloudSave* cloud) { Installed() = cloud; }
 
 }  // namespace engine

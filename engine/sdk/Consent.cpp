@@ -4,7 +4,11 @@
 
 namespace engine {
 namespace {
-IConsent* g_installed = nullptr;
+// The replacement installed in this run, if any (see RunState).
+struct InstalledConsent {
+    IConsent* sdk = nullptr;
+};
+IConsent*& Installed() { return RunState<InstalledConsent>().sdk; }
 
 ConsentStatus Parse(const std::string& s) {
     if (s == "unknown") return ConsentStatus::Unknown;
@@ -76,8 +80,8 @@ void ConsentStandIn::Reset() {
     declined_ = false;
 }
 
-IConsent& Consent() { return g_installed ? *g_installed : ConsentFake(); }
+IConsent& Consent() { return Installed() ? *Installed() : ConsentFake(); }
 ConsentStandIn& ConsentFake() { return Runtime::current().system<ConsentStandIn>(); }
-void InstallConsent(IConsent* consent) { g_installed = consent; }
+void InstallConsent(IConsent* consent) { Installed() = consent; }
 
 }  // namespace engine

@@ -4,7 +4,11 @@
 
 namespace engine {
 namespace {
-ICrashReporting* g_installed = nullptr;
+// The replacement installed in this run, if any (see RunState).
+struct InstalledCrashReporting {
+    ICrashReporting* sdk = nullptr;
+};
+ICrashReporting*& Installed() { return RunState<InstalledCrashReporting>().sdk; }
 
 DependencyStatus Parse(const std::string& s) {
     if (s == "unavailableDisabled") return DependencyStatus::UnavailableDisabled;
@@ -67,8 +71,8 @@ void CrashStandIn::LogMessage(const std::string& message) {
     messages.push_back(message);
 }
 
-ICrashReporting& CrashReporting() { return g_installed ? *g_installed : CrashReportingFake(); }
+ICrashReporting& CrashReporting() { return Installed() ? *Installed() : CrashReportingFake(); }
 CrashStandIn& CrashReportingFake() { return Runtime::current().system<CrashStandIn>(); }
-void InstallCrashReporting(ICrashReporting* crash) { g_installed = crash; }
+void InstallCrashReporting(ICrashReporting* crash) { Installed() = crash; }
 
 }  // namespace engine

@@ -8,7 +8,11 @@
 
 namespace engine {
 namespace {
-IPurchasing* g_installed = nullptr;
+// The replacement installed in this run, if any (see RunState).
+struct InstalledPurchasing {
+    IPurchasing* sdk = nullptr;
+};
+IPurchasing*& Installed() { return RunState<InstalledPurchasing>().sdk; }
 }
 
 std::string PurchaseFailureReasonName(PurchaseFailureReason r) {
@@ -94,9 +98,9 @@ void PurchaseStandIn::Purchase(const std::string& id, std::function<void(StoreOr
         });
 }
 
-IPurchasing& Purchasing() { return g_installed ? *g_installed : PurchasingFake(); }
+IPurchasing& Purchasing() { return Installed() ? *Installed() : PurchasingFake(); }
 PurchaseStandIn& PurchasingFake() { return Runtime::current().system<PurchaseStandIn>(); }
-void InstallPurchasing(IPurchasing* purchasing) { g_installed = purchasing; }
+void InstallPurchasing(IPurchasing* purchasing) { Installed() = purchasing; }
 
 // ---------------- the button ----------------
 void PurchaseBinding::Describe(TypeTable<PurchaseBinding>& t) {

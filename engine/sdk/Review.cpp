@@ -4,7 +4,11 @@
 
 namespace engine {
 namespace {
-IReview* g_installed = nullptr;
+// The replacement installed in this run, if any (see RunState).
+struct InstalledReview {
+    IReview* sdk = nullptr;
+};
+IReview*& Installed() { return RunState<InstalledReview>().sdk; }
 }
 
 void ReviewStandIn::RequestReviewFlow(std::function<void(const ReviewRequestResult&)> done) {
@@ -28,9 +32,9 @@ void ReviewStandIn::LaunchReviewFlow(const ReviewInfo& info, std::function<void(
     });
 }
 
-IReview& Review() { return g_installed ? *g_installed : ReviewFake(); }
+IReview& Review() { return Installed() ? *Installed() : ReviewFake(); }
 ReviewStandIn& ReviewFake() { return Runtime::current().system<ReviewStandIn>(); }
-void InstallReview(IReview* review) { g_installed = review; }
+void InstallReview(IReview* review) { Installed() = review; }
 
 Task<ReviewRequestResult> RequestReviewFlowAsync() {
     TaskCompletionSource<ReviewRequestResult> tcs;

@@ -117,10 +117,8 @@ NetworkReachability ServiceSettings::reachability() const {
 }
 
 namespace {
-ServiceSettings& Settings() {
-    static ServiceSettings s;
-    return s;
-}
+// Each runtime has its own settings, starting from those loaded before it was created (see RunState).
+ServiceSettings& Settings() { return RunState<ServiceSettings>(); }
 
 void OneOf(const std::string& value, std::initializer_list<const char*> allowed, const std::string& key,
            LoadContext& ctx) {

@@ -223,7 +223,8 @@ struct ServiceSettings {
     NetworkReachability reachability() const;
 };
 
-// The settings in force (process-wide: the runner loads them before the runtime boots).
+// The settings in force in the current runtime. Each runtime has its own, starting from those set before it
+// was created (the runner loads its file first); without a runtime these are the host's.
 const ServiceSettings& CurrentServiceSettings();
 // For tests: change answers in place. Network changes take effect through ApplyServiceSettings.
 ServiceSettings& MutableServiceSettings();

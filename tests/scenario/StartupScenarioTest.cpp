@@ -148,9 +148,9 @@ TEST_F(Startup, IntroPlaysOnceThenLaterStartsGoStraightToTheScene) {
     rt->Quit();
 
     // The next start: the preference is on disk, the intro is not attempted again.
+    rt.reset();
     PreferenceStore::ResetForTests();
     PreferenceStore::Load();
-    rt.reset();
     log.clear();
     Boot();
     double reached = RunUntil([&] { return Scene() == "Main_Menu"; });

@@ -190,6 +190,7 @@ TEST_F(OnlineIntroManagerTest, EveryWayOutMarksThePlayFadesAndLoadsTheChosenScen
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
+        rt.reset();  // each case is a new start of the app
         ResetServicesForTests();
         PreferenceStore::ResetForTests();
         c.setUp(*this);
@@ -330,6 +331,7 @@ TEST_F(OnlineIntroManagerTest, HoldingTheScreenForOneAndAHalfSecondsSkips) {
     };
     for (const Hold& h : holds) {
         SCOPED_TRACE(h.name);
+        rt.reset();  // each case is a new start of the app
         ResetServicesForTests();
         PreferenceStore::ResetForTests();
         Online();
@@ -426,6 +428,7 @@ TEST_F(OnlineIntroManagerTest, TheClipIsLetterboxedInsideItsFrame) {
     };
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.line);
+        rt.reset();  // each case is a new start of the app
         ResetServicesForTests();
         PreferenceStore::ResetForTests();
         Online();

@@ -69,6 +69,11 @@ protected:
         rt.reset();
         rt = test::MakeRuntime(test::FixtureContent(), RegisterForTests);
     }
+    // Ends the run: settings made next are the device the next run (Fresh) starts on.
+    void NextRun() {
+        rt.reset();
+        ResetServicesForTests();
+    }
     void Frames(int n = 1) { rt->RunFrames(n, test::kFrame); }
     void Seconds(double s) { rt->RunSeconds(s, test::kFrame); }
     ServiceSettings& S() { return MutableServiceSettings(); }
@@ -196,7 +201,7 @@ TEST_F(Services, AdInitEndsInOneSuccessOrFailurePerCall) {
         {"never", 0, "key", ""},      {"success", 0, "", "FFF"},
     };
     for (const Case& c : cases) {
-        ResetServicesForTests();
+        NextRun();
         S().ads.init = c.init;
         S().ads.initFailures = c.failures;
         S().ads.initDelay = 0.5f;
@@ -239,7 +244,7 @@ TEST_F(Services, RewardedShowDeliversTheChosenEventSequence) {
         {"reward", false, {"displayed", "rewarded"}, {"closed"}, 1},
     };
     for (const Case& c : cases) {
-        ResetServicesForTests();
+        NextRun();
         S().ads.fill = true;
         S().ads.show = c.show;
         S().ads.rewardAfterClose = c.rewardAfterClose;
@@ -388,7 +393,7 @@ TEST_F(Services, ConsentAnswersAsItsSettingsSay) {
         {"required", "", "form broke", "accept", {"update ok", "form form broke"}, ConsentStatus::Required, false, 0},
     };
     for (const Case& c : cases) {
-        ResetServicesForTests();
+        NextRun();
         S().consent.status = c.status;
         S().consent.updateError = c.updateError;
         S().consent.formError = c.formError;
@@ -490,7 +495,7 @@ TEST_F(Services, PurchaseButtonFromContentCallsItsBindingsOnTheCopy) {
         {false, "success", false, {"failed gems_100"}},
     };
     for (const Case& c : cases) {
-        ResetServicesForTests();
+        NextRun();
         S().purchases.available = c.available;
         S().purchases.result = c.result;
         S().purchases.redeliver = c.redeliver;
@@ -529,7 +534,7 @@ TEST_F(Services, ReviewFlowAnswersAsItsSettingsSay) {
                           {"success", "error", "request ok, launch quota", 0},
                           {"error", "success", "request quota", 0}};
     for (const Case& c : cases) {
-        ResetServicesForTests();
+        NextRun();
         S().review.request = c.request;
         S().review.launch = c.launch;
         S().review.error = "quota";
@@ -563,7 +568,7 @@ TEST_F(Services, CloudSignInHonoursItsResultAndDelay) {
     const Case cases[] = {{"success", 2, 2, true}, {"failure", 0, 0, false}, {"failure", 1, 1, false},
                           {"never", 0, -1, false}};
     for (const Case& c : cases) {
-        ResetServicesForTests();
+        NextRun();
         S().cloud.signIn = c.signIn;
         S().cloud.signInDelay = c.delay;
         Fresh();
@@ -644,7 +649,7 @@ TEST_F(Services, CloudCallsFailOrStayUnansweredAsSet) {
         {"neverRead", "no answer"},
     };
     for (const Case& c : cases) {
-        ResetServicesForTests();
+        NextRun();
         std::string setup = c.setup;
         S().cloud.signIn = setup == "signedOut" ? "failure" : "success";
         S().cloud.enabled = setup != "disabled";
@@ -675,7 +680,7 @@ TEST_F(Services, VideoWhoseUrlIsUnreachableRaisesItsError) {
                           {"wifi", {"https://cdn.example/other.mp4"}, "https://cdn.example/intro.mp4"},
                           {"wifi", {"*"}, ""}};
     for (const Case& c : cases) {
-        ResetServicesForTests();
+        NextRun();
         S().network = c.network;
         S().video.reachable = c.reachable;
         ApplyServiceSettings();
