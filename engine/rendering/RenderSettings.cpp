@@ -37,6 +37,21 @@ void SceneRenderSettings::Awake() {
     RenderSettings::setAmbientLight(ambientLight);
 }
 
+// ---------------- gizmos ----------------
+namespace {
+constexpr size_t kMaxGizmoLines = 4096;
+}
+Color Gizmos::color() { return CurrentRenderState().gizmos.color; }
+void Gizmos::setColor(const Color& c) { CurrentRenderState().gizmos.color = c; }
+void Gizmos::DrawLine(const Vector3& from, const Vector3& to) {
+    GizmoState& g = CurrentRenderState().gizmos;
+    if (g.lines.size() >= kMaxGizmoLines)
+        g.lines.erase(g.lines.begin(), g.lines.begin() + static_cast<long>(kMaxGizmoLines / 2));
+    g.lines.push_back({from, to, g.color});
+}
+const std::vector<GizmoLine>& Gizmos::drawnLines() { return CurrentRenderState().gizmos.lines; }
+void Gizmos::ClearDrawnLines() { CurrentRenderState().gizmos.lines.clear(); }
+
 bool Graphics::invertCulling() { return CurrentRenderState().invertCulling; }
 void Graphics::setInvertCulling(bool on) { CurrentRenderState().invertCulling = on; }
 

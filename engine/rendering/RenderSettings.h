@@ -1,6 +1,7 @@
 #pragma once
 // Scene render settings (fog, ambient light), the global culling switch, the quality table with its
-// render-pipeline assets and render scale, the frame-rate cap, and the debug drawing calls that draw nothing.
+// render-pipeline assets and render scale, the frame-rate cap, and the debug drawing calls (only gizmo lines are
+// kept, nothing is drawn).
 //
 // Everything here belongs to the current runtime: a new runtime starts from the defaults.
 // Quality table: unless a test or the runner sets another, three levels "Low", "Medium", "High" with
@@ -108,16 +109,27 @@ public:
     static int expensiveApplyCount();
 };
 
-// Debug lines, rays and gizmos draw nothing in a headless run.
+// Debug lines and rays draw nothing in a headless run.
 class DebugDraw {
 public:
     static void Line(const Vector3&, const Vector3&, const Color& = Color::white(), float = 0) {}
     static void Ray(const Vector3&, const Vector3&, const Color& = Color::white(), float = 0) {}
 };
+
+// One line of the debug drawing, in the colour in force when it was drawn.
+struct GizmoLine {
+    Vector3 from, to;
+    Color color;
+};
+// Lines are kept (the oldest dropped past a few thousand) so tests can see what was drawn; the other shapes
+// draw nothing.
 class Gizmos {
 public:
-    static void setColor(const Color&) {}
-    static void DrawLine(const Vector3&, const Vector3&) {}
+    static Color color();  // white until set
+    static void setColor(const Color& c);
+    static void DrawLine(const Vector3& from, const Vector3& to);
+    static const std::vector<GizmoLine>& drawnLines();
+    static void ClearDrawnLines();
     static void DrawRay(const Vector3&, const Vector3&) {}
     static void DrawSphere(const Vector3&, float) {}
     static void DrawWireSphere(const Vector3&, float) {}

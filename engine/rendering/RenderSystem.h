@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/loop/Runtime.h"
+#include "engine/rendering/RenderSettings.h"
 #include "engine/rendering/Screen.h"
 
 namespace engine {
@@ -50,10 +51,16 @@ struct QualityState {
     int expensiveApplyCount = 0;
 };
 
+struct GizmoState {
+    Color color = Color::white();
+    std::vector<GizmoLine> lines;
+};
+
 struct RenderState {
     ScreenState screen;
     FogState fog;
     QualityState quality;
+    GizmoState gizmos;
     bool invertCulling = false;
     Event<Camera&> beginCamera;
     Event<Camera&> endCamera;
