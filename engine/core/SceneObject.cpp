@@ -155,10 +155,12 @@ Vector3 Transform::lossyScale() const { return parent_ ? Mul(parent_->lossyScale
 
 void Transform::setPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    changed(false);
 }
 
 void Transform::setRotation(const Quaternion& q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    changed(false);
 }
 
 void Transform::Translate(const Vector3& v, bool selfSpace) {
@@ -167,13 +169,13 @@ void Transform::Translate(const Vector3& v, bool selfSpace) {
 
 void Transform::Rotate(const Vector3& axis, float degrees, bool selfSpace) {
     Quaternion r = Quaternion::AngleAxis(degrees, axis);
-    if (selfSpace) localRotation_ = localRotation_ * r;
+    if (selfSpace) setLocalRotation(localRotation_ * r);
     else setRotation(r * rotation());
 }
 
 void Transform::Rotate(const Vector3& eulers, bool selfSpace) {
     Quaternion r = Quaternion::Euler(eulers);
-    if (selfSpace) localRotation_ = localRotation_ * r;
+    if (selfSpace) setLocalRotation(localRotation_ * r);
     else setRotation(r * rotation());
 }
 
@@ -196,19 +198,46 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        if (watchedBelow_) parent_->addWatchedBelow(-watchedBelow_);
     }
     parent_ = newParent;
     SceneObject& me = sceneObject();
     if (newParent) {
         newParent->children_.push_back(this);
+        if (watchedBelow_) newParent->addWatchedBelow(watchedBelow_);
         me.scene_ = newParent->sceneObject().scene_;
     }
     if (keepWorld) {
-        setPosition(wp);
-        setRotation(wr);
+        localPosition_ = newParent ? newParent->InverseTransformPoint(wp) : wp;
+        localRotation_ = newParent ? Quaternion::Inverse(newParent->rotation()) * wr : wr;
         localScale_ = newParent ? Div(ws, newParent->lossyScale()) : ws;
     }
+    changed(true);
     me.refreshActiveInHierarchy(newParent ? newParent->sceneObject().activeInHierarchy_ : me.live_);
+}
+
+void Transform::AddWatcher() {
+    ++watchers_;
+    addWatchedBelow(1);
+}
+
+void Transform::RemoveWatcher() {
+    if (watchers_ <= 0) return;
+    --watchers_;
+    addWatchedBelow(-1);
+}
+
+void Transform::addWatchedBelow(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::notifyWatchers(bool reparented) {
+    if (watchers_) {
+        const auto& list = sceneObject().components_;
+        for (size_t i = 0; i < list.size(); ++i) list[i]->OnTransformChanged(reparented);
+    }
+    for (Transform* child : children_)
+        if (child->watchedBelow_) child->notifyWatchers(reparented);
 }
 
 Transform& Transform::root() {

@@ -38,6 +38,9 @@ public:
     // Engine-called lifecycle hooks for every component kind. Behaviour adds the per-frame steps.
     virtual void Awake() {}
     virtual void OnDestroy() {}
+    // Called on the components of a watched transform (Transform::AddWatcher) when its world pose may have
+    // changed: it or an ancestor moved, turned or scaled, or (reparented) it or an ancestor got a new parent.
+    virtual void OnTransformChanged(bool reparented) { (void)reparented; }
 
     bool awoken() const { return awoken_; }
     uint64_t creationSerial() const { return serial_; }
@@ -67,11 +70,20 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void setLocalPosition(const Vector3& v) { localPosition_ = v; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void setLocalScale(const Vector3& v) { localScale_ = v; }
+    void setLocalPosition(const Vector3& v) {
+        localPosition_ = v;
+        changed(false);
+    }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        changed(false);
+    }
+    void setLocalScale(const Vector3& v) {
+        localScale_ = v;
+        changed(false);
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void setLocalEulerAngles(const Vector3& e) { setLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -115,16 +127,31 @@ public:
     void DetachChildren();
     const std::vector<Transform*>& children() const { return children_; }
 
+    // Watching: a facility that caches world poses (the physics world) watches the transforms of the
+    // components it caches, and hears of every change to them through Component::OnTransformChanged. Each
+    // transform counts the watchers on itself and below, so a change walks only the watched part of its
+    // subtree and costs nothing where nobody watches (UI layout, say). A watcher leaves before its object's
+    // hierarchy is taken apart (in OnDestroy).
+    void AddWatcher();
+    void RemoveWatcher();
+
 private:
     friend class SceneObject;
     friend class ObjectStore;
     friend class Runtime;
     friend struct SceneObjectAccess;
+    void changed(bool reparented) {
+        if (watchedBelow_) notifyWatchers(reparented);
+    }
+    void notifyWatchers(bool reparented);
+    void addWatchedBelow(int delta);
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    int watchers_ = 0;      // watching components on this object
+    int watchedBelow_ = 0;  // watchers here and on every descendant
 };
 
 // Kinds of component a facility scans for every frame; an object carries the union of its components' bits.
@@ -212,6 +239,7 @@ struct SceneObjectAccess {
     static void AttachRaw(Transform& child, Transform& parent) {
         child.parent_ = &parent;
         parent.children_.push_back(&child);
+        if (child.watchedBelow_) parent.addWatchedBelow(child.watchedBelow_);
     }
     static void AddRaw(SceneObject& o, std::unique_ptr<Component> c) { o.addComponentRaw(std::move(c)); }
 };
