@@ -257,6 +257,22 @@ void Collider::Awake() {
     Runtime::current().system<PhysicsWorld>().Add(*this);
 }
 
+// The hierarchy is still whole here (it is taken apart after the destroy steps), so the watch can go.
+void Collider::OnDestroy() {
+    if (watching_) {
+        watching_ = false;
+        transform().RemoveWatcher();
+    }
+}
+
+void Collider::OnTransformChanged(bool reparented) {
+    if (world_) world_->colliderChanged(*this, reparented);
+}
+
+void Collider::shapeChanged() {
+    if (world_) world_->colliderChanged(*this, false);
+}
+
 void Collider::Complain(const std::string& key, const std::string& what) const {
     std::string path = sceneObject().name();
     for (const Transform* p = transform().parent(); p; p = p->parent()) path = p->sceneObject().name() + "/" + path;

@@ -103,6 +103,8 @@ public:
     PhysicsMaterial* material();
 
     void Awake() override;
+    void OnDestroy() override;
+    void OnTransformChanged(bool reparented) override;
 
     static void Describe(TypeTable<Collider>& t);
 
@@ -111,6 +113,8 @@ protected:
     // Checks the shape fields after loading; bad values are logged and replaced.
     virtual void Validate() {}
     void Complain(const std::string& key, const std::string& what) const;
+    // A shape field changed: the world reads the shape again.
+    void shapeChanged();
 
 private:
     friend class PhysicsWorld;
@@ -119,6 +123,9 @@ private:
     mutable Ref<PhysicsMaterial> shared_;
     std::unique_ptr<PhysicsMaterial> instance_;
     int slot_ = -1;  // index in the world's collider list
+    PhysicsWorld* world_ = nullptr;
+    int proxy_ = -1;          // the world's cache slot
+    bool watching_ = false;   // a watcher of its transform
 };
 
 class BoxCollider : public Collider {
@@ -126,8 +133,14 @@ public:
     static constexpr const char* TypeName = "BoxCollider";
     Vector3 center() const { return center_; }
     Vector3 size() const { return size_; }
-    void setCenter(const Vector3& c) { center_ = c; }
-    void setSize(const Vector3& s) { size_ = s; }
+    void setCenter(const Vector3& c) {
+        center_ = c;
+        shapeChanged();
+    }
+    void setSize(const Vector3& s) {
+        size_ = s;
+        shapeChanged();
+    }
     ColliderShape worldShape() const override;
     static void Describe(TypeTable<BoxCollider>& t);
 
@@ -152,8 +165,14 @@ public:
     static constexpr const char* TypeName = "SphereCollider";
     Vector3 center() const { return center_; }
     float radius() const { return radius_; }
-    void setCenter(const Vector3& c) { center_ = c; }
-    void setRadius(float r) { radius_ = r < 0 ? 0 : r; }
+    void setCenter(const Vector3& c) {
+        center_ = c;
+        shapeChanged();
+    }
+    void setRadius(float r) {
+        radius_ = r < 0 ? 0 : r;
+        shapeChanged();
+    }
     ColliderShape worldShape() const override;
     static void Describe(TypeTable<SphereCollider>& t);
 
@@ -172,10 +191,22 @@ public:
     float radius() const { return radius_; }
     float height() const { return height_; }  // end to end, caps included
     int direction() const { return direction_; }  // 0 x, 1 y, 2 z
-    void setCenter(const Vector3& c) { center_ = c; }
-    void setRadius(float r) { radius_ = r < 0 ? 0 : r; }
-    void setHeight(float h) { height_ = h < 0 ? 0 : h; }
-    void setDirection(int d) { direction_ = d >= 0 && d <= 2 ? d : 1; }
+    void setCenter(const Vector3& c) {
+        center_ = c;
+        shapeChanged();
+    }
+    void setRadius(float r) {
+        radius_ = r < 0 ? 0 : r;
+        shapeChanged();
+    }
+    void setHeight(float h) {
+        height_ = h < 0 ? 0 : h;
+        shapeChanged();
+    }
+    void setDirection(int d) {
+        direction_ = d >= 0 && d <= 2 ? d : 1;
+        shapeChanged();
+    }
     ColliderShape worldShape() const override;
     static void Describe(TypeTable<CapsuleCollider>& t);
 

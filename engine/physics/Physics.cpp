@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/Broadphase.h"
 
 namespace engine {
 namespace {
@@ -61,11 +62,15 @@ void PhysicsSettings::Describe(TypeTable<PhysicsSettings>& t) {
 }
 
 // ---------------- the world ----------------
-PhysicsWorld::PhysicsWorld() { ResetLayerCollisions(); }
+PhysicsWorld::PhysicsWorld() : grid_(std::make_unique<detail::Broadphase>()) { ResetLayerCollisions(); }
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_)
-        if (c) c->slot_ = -1;
+        if (c) {
+            c->slot_ = -1;
+            c->proxy_ = -1;
+            c->world_ = nullptr;
+        }
     for (Rigidbody* b : bodies_)
         if (b) b->slot_ = -1;
     for (Rigidbody2D* b : bodies2D_)
@@ -79,11 +84,33 @@ void PhysicsWorld::Add(Collider& c) {
         return;
     c.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
+    int id;
+    if (!freeProxies_.empty()) {
+        id = freeProxies_.back();
+        freeProxies_.pop_back();
+    } else {
+        id = static_cast<int>(proxies_.size());
+        proxies_.emplace_back();
+    }
+    Proxy& p = proxies_[static_cast<size_t>(id)];
+    bool queued = p.queued;
+    p = Proxy{};
+    p.queued = queued;
+    p.collider = &c;
+    p.order = nextOrder_++;
+    c.world_ = this;
+    c.proxy_ = id;
+    if (!c.watching_) {
+        c.transform().AddWatcher();
+        c.watching_ = true;
+    }
+    markDirty(id, true);
 }
 void PhysicsWorld::Add(Rigidbody& b) {
     if (b.slot_ >= 0 && static_cast<size_t>(b.slot_) < bodies_.size() && bodies_[static_cast<size_t>(b.slot_)] == &b) return;
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
+    bodiesChangedBelow(b.transform());
 }
 void PhysicsWorld::Add(Rigidbody2D& b) {
     if (b.slot_ >= 0 && static_cast<size_t>(b.slot_) < bodies2D_.size() && bodies2D_[static_cast<size_t>(b.slot_)] == &b)
@@ -113,8 +140,29 @@ void DropNulls(std::vector<T*>& list) {
 }
 }  // namespace
 
-void PhysicsWorld::Remove(Collider& c) { RemoveFrom(colliders_, c, c.slot_, dirty_); }
-void PhysicsWorld::Remove(Rigidbody& b) { RemoveFrom(bodies_, b, b.slot_, dirty_); }
+void PhysicsWorld::Remove(Collider& c) {
+    RemoveFrom(colliders_, c, c.slot_, dirty_);
+    if (c.world_ == this && c.proxy_ >= 0 && static_cast<size_t>(c.proxy_) < proxies_.size()) {
+        int id = c.proxy_;
+        Proxy& p = proxies_[static_cast<size_t>(id)];
+        if (p.collider == &c) {
+            if (p.body) setBodyCollider(id, false);
+            grid_->Remove(id);
+            p.collider = nullptr;
+            p.body = nullptr;
+            freeProxies_.push_back(id);
+        }
+    }
+    c.proxy_ = -1;
+    c.world_ = nullptr;
+}
+// Called this way only when a body is freed without its destroy step (its hierarchy may be gone already):
+// every collider looks for its body again.
+void PhysicsWorld::Remove(Rigidbody& b) {
+    bool listed = b.slot_ >= 0;
+    RemoveFrom(bodies_, b, b.slot_, dirty_);
+    if (listed) allBodiesDirty_ = true;
+}
 void PhysicsWorld::Remove(Rigidbody2D& b) { RemoveFrom(bodies2D_, b, b.slot_, dirty_); }
 void PhysicsWorld::Remove(DistanceJoint& j) { RemoveFrom(joints_, j, j.slot_, dirty_); }
 
@@ -136,12 +184,92 @@ void PhysicsWorld::OnObjectDestroyed(Object& obj) {
         Remove(*c);
         dropContactsOf(*c);
     } else if (auto* b = dynamic_cast<Rigidbody*>(&obj)) {
-        Remove(*b);
+        // Its hierarchy is still whole here: only the colliders below it look for their body again.
+        if (b->slot_ >= 0) bodiesChangedBelow(b->transform());
+        RemoveFrom(bodies_, *b, b->slot_, dirty_);
     } else if (auto* b2 = dynamic_cast<Rigidbody2D*>(&obj)) {
         Remove(*b2);
     } else if (auto* j = dynamic_cast<DistanceJoint*>(&obj)) {
         Remove(*j);
     }
+}
+
+// ---------------- the cache ----------------
+void PhysicsWorld::markDirty(int proxy, bool body) {
+    Proxy& p = proxies_[static_cast<size_t>(proxy)];
+    p.shapeDirty = true;
+    if (body) p.bodyDirty = true;
+    if (!p.queued) {
+        p.queued = true;
+        dirtyProxies_.push_back(proxy);
+    }
+}
+
+void PhysicsWorld::colliderChanged(Collider& c, bool reparented) {
+    if (c.proxy_ >= 0 && static_cast<size_t>(c.proxy_) < proxies_.size()) markDirty(c.proxy_, reparented);
+}
+
+void PhysicsWorld::bodiesChangedBelow(Transform& top) {
+    std::vector<Transform*> stack{&top};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& comp : t->sceneObject().components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && c->proxy_ >= 0)
+                markDirty(c->proxy_, true);
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
+    }
+}
+
+void PhysicsWorld::flush() {
+    if (allBodiesDirty_) {
+        allBodiesDirty_ = false;
+        for (size_t i = 0; i < proxies_.size(); ++i)
+            if (proxies_[i].collider) markDirty(static_cast<int>(i), true);
+    }
+    for (size_t i = 0; i < dirtyProxies_.size(); ++i) {
+        int id = dirtyProxies_[i];
+        Proxy& p = proxies_[static_cast<size_t>(id)];
+        p.queued = false;
+        if (!p.collider) continue;
+        if (p.bodyDirty) {
+            p.bodyDirty = false;
+            Rigidbody* body = p.collider->attachedRigidbody();
+            if (body != p.body) {
+                bool had = p.body != nullptr;
+                p.body = body;
+                if (had != (body != nullptr)) setBodyCollider(id, body != nullptr);
+            }
+        }
+        if (p.shapeDirty) {
+            p.shapeDirty = false;
+            p.shape = p.collider->worldShape();
+            p.bounds = p.shape.bounds();
+            grid_->Set(id, p.bounds);
+        }
+    }
+    dirtyProxies_.clear();
+}
+
+void PhysicsWorld::setBodyCollider(int proxy, bool on) {
+    uint64_t order = proxies_[static_cast<size_t>(proxy)].order;
+    auto it = std::lower_bound(bodyColliders_.begin(), bodyColliders_.end(), order,
+                               [&](int a, uint64_t o) { return proxies_[static_cast<size_t>(a)].order < o; });
+    bool listed = it != bodyColliders_.end() && *it == proxy;
+    if (on && !listed) bodyColliders_.insert(it, proxy);
+    if (!on && listed) bodyColliders_.erase(it);
+}
+
+void PhysicsWorld::allProxies(std::vector<int>& out) const {
+    out.clear();
+    for (Collider* c : colliders_)
+        if (c && c->proxy_ >= 0) out.push_back(c->proxy_);
+}
+
+void PhysicsWorld::sortByOrder(std::vector<int>& ids) const {
+    std::sort(ids.begin(), ids.end(), [&](int a, int b) {
+        return proxies_[static_cast<size_t>(a)].order < proxies_[static_cast<size_t>(b)].order;
+    });
 }
 
 namespace {

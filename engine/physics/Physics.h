@@ -25,10 +25,19 @@
 // down instead of stacking up. Every other pair of layers collides. A scene's PhysicsSettings adds its
 // own pairs to that matrix.
 //
-// Where the code is: Physics.cpp (settings, membership, the layer matrix, the static calls),
-// PhysicsGeometry (the shape tests the step and the queries share), PhysicsQueries.cpp, PhysicsStep.cpp
-// (integration, joints, pairs, resolution) and PhysicsContacts.cpp (contact states and the steps they
-// raise).
+// What the world keeps between steps: each collider's world shape, bounds and attached body, read again
+// only when something changes them: its transform or an ancestor's moves, turns, scales or is re-parented
+// (the world watches the transforms of its colliders), its shape fields change, or a body joins or leaves
+// above it. The bounds sit in a broadphase (a grid; Broadphase.h says why), so a query or the step looks
+// only at the colliders near what it asks about. Enabled and active states, layers and trigger flags are
+// read where they are used, never kept. The nearest hit of a ray or sphere cast is the one at the smallest
+// distance, the earliest created on a tie; lists come in creation order. setFullScan(true) makes every
+// query and step look at every collider afresh instead: the reference the broadphase must equal.
+//
+// Where the code is: Physics.cpp (settings, membership and the cache, the layer matrix, the static calls),
+// Broadphase (the grid), PhysicsGeometry (the shape tests the step and the queries share),
+// PhysicsQueries.cpp, PhysicsStep.cpp (integration, joints, pairs, resolution) and PhysicsContacts.cpp
+// (contact states and the steps they raise).
 #include <concepts>
 #include <cstdint>
 #include <map>
@@ -44,6 +53,10 @@
 #include "engine/loop/Runtime.h"
 
 namespace engine {
+
+namespace detail {
+class Broadphase;
+}
 
 struct Ray {
     Vector3 origin;
@@ -117,6 +130,10 @@ public:
     // One step by hand (tests, benchmarks); the frame loop steps through OnPhysicsStep.
     void Simulate(float step);
     long stepCount() const { return steps_; }
+    // The reference for tests and benchmarks: every query and step looks at every collider afresh, with
+    // neither the broadphase nor the cache. Results are the same either way.
+    void setFullScan(bool on) { fullScan_ = on; }
+    bool fullScan() const { return fullScan_; }
 
     // ---- settings ----
     Vector3 gravity{0, -9.81f, 0};
@@ -180,6 +197,19 @@ public:
     void Remove(DistanceJoint& j);
 
 private:
+    friend class Collider;
+    // What the world keeps of one collider between steps; slots are reused, order is creation order.
+    struct Proxy {
+        Collider* collider = nullptr;  // none while the slot is free
+        Rigidbody* body = nullptr;
+        ColliderShape shape;
+        Bounds bounds;
+        uint64_t order = 0;
+        bool shapeDirty = false, bodyDirty = false;
+        bool queued = false;  // listed in dirty_ (survives the slot being freed and reused)
+        long liveStep = -1;   // the step whose live_ holds it, at index live
+        int live = -1;
+    };
     struct ContactState {
         Ref<Collider> a, b;
         bool trigger = false;
@@ -231,12 +261,25 @@ private:
     };
 
     void compact();
+    // The cache: changes mark a collider; flush reads what was marked again, before any query or pairing.
+    void markDirty(int proxy, bool body);
+    void colliderChanged(Collider& c, bool reparented);
+    void bodiesChangedBelow(Transform& t);
+    void flush();
+    void setBodyCollider(int proxy, bool on);
+    Rigidbody* bodyOf(Collider& c) const;
+    // Candidates in creation order: the broadphase's, or every collider's when it declines.
+    void allProxies(std::vector<int>& out) const;
+    void sortByOrder(std::vector<int>& ids) const;
+    template <class Visit>
+    void forEachAlongRay(const Vector3& origin, const Vector3& d, float radius, float maxDistance, Visit&& visit);
     void integrate(float step);
     void measureJoints();
     void solveJoints();
     int jointBodyIndex(Rigidbody& b);
     void gatherColliders();
     void findPairs();
+    void findPairsNear();
     void resolve();
     void updateContacts();
     void deliver(const PendingEvent& e);
@@ -253,7 +296,18 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody2D*> bodies2D_;
     std::vector<DistanceJoint*> joints_;
-    bool dirty_ = false;
+    bool dirty_ = false;  // a list above holds nulls to drop
+    bool fullScan_ = false;
+
+    std::vector<Proxy> proxies_;
+    std::vector<int> freeProxies_;
+    std::vector<int> dirtyProxies_;
+    std::vector<int> bodyColliders_;  // proxies with a body, in creation order
+    bool allBodiesDirty_ = false;
+    uint64_t nextOrder_ = 0;
+    std::unique_ptr<detail::Broadphase> grid_;
+    std::vector<int> candidates_;  // query scratch
+    std::vector<int> near_;        // pairing scratch
     uint32_t ignore_[32] = {};
     uint32_t ignore2D_[32] = {};
     std::map<std::string, std::unique_ptr<PhysicsMaterial>> materials_;

@@ -25,21 +25,32 @@ void CallBehaviours(const Ref<SceneObject>& target, const Ref<Collider>& other, 
         if (!o || !oc || !o->activeInHierarchy()) return;
         const auto& list = o->components();
         if (i >= list.size()) return;
-        auto* b = dynamic_cast<Behaviour*>(list[i].get());
+        Component* c = list[i].get();
+        if (!c->hasEnabledFlag()) continue;  // not a behaviour: spares the cast on transforms and bodies
+        auto* b = dynamic_cast<Behaviour*>(c);
         if (!b) continue;
         Guarded([&] { fn(*b, *oc); });
     }
 }
 
 // The collider's own object, then its body's object when that is another one.
-void Receivers(Collider& self, Ref<SceneObject>& first, Ref<SceneObject>& second) {
+void Receivers(Collider& self, Rigidbody* body, Ref<SceneObject>& first, Ref<SceneObject>& second) {
     SceneObject* own = &self.sceneObject();
     first = own;
-    Rigidbody* body = self.attachedRigidbody();
     second = body && &body->sceneObject() != own ? &body->sceneObject() : nullptr;
 }
 
 }  // namespace
+
+// The cached body while it is known to be current (an active collider nothing has marked since the last
+// flush); otherwise the collider is asked.
+Rigidbody* PhysicsWorld::bodyOf(Collider& c) const {
+    if (!fullScan_ && !allBodiesDirty_ && c.world_ == this && c.proxy_ >= 0 && c.sceneObject().activeInHierarchy()) {
+        const Proxy& p = proxies_[static_cast<size_t>(c.proxy_)];
+        if (p.collider == &c && !p.bodyDirty) return p.body;
+    }
+    return c.attachedRigidbody();
+}
 
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
     return contacts_.count(PairKey(a, b)) > 0;
@@ -75,7 +86,7 @@ void PhysicsWorld::dropContactsOf(Collider& c) {
             Collision col;
             col.collider = &c;
             col.thisCollider = o;
-            col.rigidbody = c.attachedRigidbody();
+            col.rigidbody = bodyOf(c);
             deliverCollision(ContactPhase::Exit, *o, col);
         }
     }
@@ -148,7 +159,7 @@ void PhysicsWorld::deliver(const PendingEvent& e) {
     Collision ca;
     ca.collider = b;
     ca.thisCollider = a;
-    ca.rigidbody = b->attachedRigidbody();
+    ca.rigidbody = bodyOf(*b);
     ca.relativeVelocity = e.relativeVelocity;
     ca.impulse = -e.impulse;
     ca.contactCount = points;
@@ -160,7 +171,7 @@ void PhysicsWorld::deliver(const PendingEvent& e) {
     Collision cb;
     cb.collider = a;
     cb.thisCollider = b;
-    cb.rigidbody = a->attachedRigidbody();
+    cb.rigidbody = bodyOf(*a);
     cb.relativeVelocity = -e.relativeVelocity;
     cb.impulse = e.impulse;
     cb.contactCount = points;
@@ -170,7 +181,7 @@ void PhysicsWorld::deliver(const PendingEvent& e) {
 
 void PhysicsWorld::deliverTrigger(ContactPhase phase, Collider& self, Collider& other) {
     Ref<SceneObject> first, second;
-    Receivers(self, first, second);
+    Receivers(self, bodyOf(self), first, second);
     Ref<Collider> otherRef(&other);
     auto call = [phase](Behaviour& b, Collider& o) {
         switch (phase) {
@@ -185,7 +196,7 @@ void PhysicsWorld::deliverTrigger(ContactPhase phase, Collider& self, Collider& 
 
 void PhysicsWorld::deliverCollision(ContactPhase phase, Collider& self, const Collision& collision) {
     Ref<SceneObject> first, second;
-    Receivers(self, first, second);
+    Receivers(self, bodyOf(self), first, second);
     Ref<Collider> otherRef(collision.collider);
     auto call = [phase, &collision](Behaviour& b, Collider&) {
         switch (phase) {

@@ -1,15 +1,44 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/PhysicsGeometry.h"
 
 namespace engine {
 
+using detail::Broadphase;
 using detail::BoundsOverlap;
 using detail::RayBounds;
 using detail::ShapeContact;
 using detail::ShapeContactTest;
 using detail::SphereCastShape;
 using detail::UnitDirection;
+
+namespace {
+
+// How far along a ray a collider's bounds may start and still matter, with best the nearest hit so far.
+// The slack keeps a hit level with the best one in play, so ties go by creation order whatever order the
+// colliders are looked at in.
+float Reach(bool found, float best, float maxDistance) {
+    return found ? math::Min(maxDistance, best + Broadphase::Slack(best)) : maxDistance;
+}
+
+// The nearest hit so far; nearer wins, then earlier created.
+struct Nearest {
+    Collider* collider = nullptr;
+    uint64_t order = 0;
+    float distance = 0;
+    Vector3 normal;
+    bool Offer(Collider* c, uint64_t o, float t, const Vector3& n) {
+        if (collider && !(t < distance || (t == distance && o < order))) return false;
+        collider = c;
+        order = o;
+        distance = t;
+        normal = n;
+        return true;
+    }
+};
+
+}  // namespace
 
 // ---------------- queries ----------------
 bool PhysicsWorld::queryAccepts(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const {
@@ -23,27 +52,64 @@ bool PhysicsWorld::queryAccepts(const Collider& c, int layerMask, QueryTriggerIn
     return true;
 }
 
+// visit(collider, shape, bounds) for each collider that may meet the ray (radius 0) or the swept sphere
+// within maxDistance, in creation order; visit returns false to stop.
+template <class Visit>
+void PhysicsWorld::forEachAlongRay(const Vector3& origin, const Vector3& d, float radius, float maxDistance,
+                                   Visit&& visit) {
+    if (fullScan_) {
+        for (Collider* c : colliders_) {
+            if (!c) continue;
+            ColliderShape s = c->worldShape();
+            if (!visit(*c, s, s.bounds())) return;
+        }
+        return;
+    }
+    flush();
+    std::vector<int>& ids = candidates_;
+    ids.clear();
+    float limit = maxDistance;
+    if (grid_->AlongRay(origin, d, radius, limit, [&](int id) { ids.push_back(id); })) sortByOrder(ids);
+    else allProxies(ids);
+    for (int id : ids) {
+        const Proxy& p = proxies_[static_cast<size_t>(id)];
+        if (!visit(*p.collider, p.shape, p.bounds)) return;
+    }
+}
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction triggers) {
     Vector3 d;
     if (!UnitDirection(direction, d) || !(maxDistance >= 0)) return false;
-    float best = maxDistance;
-    Collider* found = nullptr;
-    Vector3 bestNormal;
-    for (Collider* c : colliders_) {
-        if (!c || !queryAccepts(*c, layerMask, triggers)) continue;
-        ColliderShape s = c->worldShape();
-        if (!RayBounds(origin, d, best, s.bounds())) continue;
+    Nearest best;
+    auto consider = [&](Collider& c, const ColliderShape& s, const Bounds& b, uint64_t order) {
+        if (!queryAccepts(c, layerMask, triggers)) return false;
+        if (!RayBounds(origin, d, Reach(best.collider, best.distance, maxDistance), b)) return false;
         float t = 0;
         Vector3 n;
-        if (s.Raycast(origin, d, best, t, n) && (!found || t < best)) {
-            found = c;
-            best = t;
-            bestNormal = n;
+        return s.Raycast(origin, d, maxDistance, t, n) && best.Offer(&c, order, t, n);
+    };
+    if (fullScan_) {
+        uint64_t order = 0;
+        for (Collider* c : colliders_)
+            if (c) {
+                ColliderShape s = c->worldShape();
+                consider(*c, s, s.bounds(), order++);
+            }
+    } else {
+        flush();
+        float limit = maxDistance;
+        auto visit = [&](int id) {
+            const Proxy& p = proxies_[static_cast<size_t>(id)];
+            if (consider(*p.collider, p.shape, p.bounds, p.order)) limit = best.distance;
+        };
+        if (!grid_->AlongRay(origin, d, 0.f, limit, visit)) {
+            allProxies(candidates_);
+            for (int id : candidates_) visit(id);
         }
     }
-    if (!found) return false;
-    if (hit) *hit = RaycastHit{found, origin + d * best, bestNormal, best};
+    if (!best.collider) return false;
+    if (hit) *hit = RaycastHit{best.collider, origin + d * best.distance, best.normal, best.distance};
     return true;
 }
 
@@ -52,14 +118,13 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
     out.clear();
     Vector3 d;
     if (!UnitDirection(direction, d) || !(maxDistance >= 0)) return;
-    for (Collider* c : colliders_) {
-        if (!c || !queryAccepts(*c, layerMask, triggers)) continue;
-        ColliderShape s = c->worldShape();
-        if (!RayBounds(origin, d, maxDistance, s.bounds())) continue;
+    forEachAlongRay(origin, d, 0.f, maxDistance, [&](Collider& c, const ColliderShape& s, const Bounds& b) {
+        if (!queryAccepts(c, layerMask, triggers) || !RayBounds(origin, d, maxDistance, b)) return true;
         float t = 0;
         Vector3 n;
-        if (s.Raycast(origin, d, maxDistance, t, n)) out.push_back({c, origin + d * t, n, t});
-    }
+        if (s.Raycast(origin, d, maxDistance, t, n)) out.push_back({&c, origin + d * t, n, t});
+        return true;
+    });
 }
 
 int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
@@ -67,15 +132,13 @@ int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& directio
     Vector3 d;
     if (results.empty() || !UnitDirection(direction, d) || !(maxDistance >= 0)) return 0;
     size_t count = 0;
-    for (Collider* c : colliders_) {
-        if (count == results.size()) break;
-        if (!c || !queryAccepts(*c, layerMask, triggers)) continue;
-        ColliderShape s = c->worldShape();
-        if (!RayBounds(origin, d, maxDistance, s.bounds())) continue;
+    forEachAlongRay(origin, d, 0.f, maxDistance, [&](Collider& c, const ColliderShape& s, const Bounds& b) {
+        if (!queryAccepts(c, layerMask, triggers) || !RayBounds(origin, d, maxDistance, b)) return true;
         float t = 0;
         Vector3 n;
-        if (s.Raycast(origin, d, maxDistance, t, n)) results[count++] = {c, origin + d * t, n, t};
-    }
+        if (s.Raycast(origin, d, maxDistance, t, n)) results[count++] = {&c, origin + d * t, n, t};
+        return count < results.size();
+    });
     return static_cast<int>(count);
 }
 
@@ -85,37 +148,65 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     if (radius == 0) return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
     Vector3 d;
     if (!UnitDirection(direction, d) || !(maxDistance >= 0)) return false;
-    float best = maxDistance;
-    Collider* found = nullptr;
-    Vector3 bestNormal;
-    for (Collider* c : colliders_) {
-        if (!c || !queryAccepts(*c, layerMask, triggers)) continue;
-        ColliderShape s = c->worldShape();
-        Bounds grown = s.bounds();
+    Nearest best;
+    auto consider = [&](Collider& c, const ColliderShape& s, const Bounds& b, uint64_t order) {
+        if (!queryAccepts(c, layerMask, triggers)) return false;
+        Bounds grown = b;
         grown.Expand(2 * radius);
-        if (!RayBounds(origin, d, best, grown)) continue;
+        if (!RayBounds(origin, d, Reach(best.collider, best.distance, maxDistance), grown)) return false;
         float t = 0;
         Vector3 n;
-        if (SphereCastShape(s, origin, d, radius, best, t, n) && (!found || t < best)) {
-            found = c;
-            best = t;
-            bestNormal = n;
+        return SphereCastShape(s, origin, d, radius, maxDistance, t, n) && best.Offer(&c, order, t, n);
+    };
+    if (fullScan_) {
+        uint64_t order = 0;
+        for (Collider* c : colliders_)
+            if (c) {
+                ColliderShape s = c->worldShape();
+                consider(*c, s, s.bounds(), order++);
+            }
+    } else {
+        flush();
+        float limit = maxDistance;
+        auto visit = [&](int id) {
+            const Proxy& p = proxies_[static_cast<size_t>(id)];
+            if (consider(*p.collider, p.shape, p.bounds, p.order)) limit = best.distance;
+        };
+        if (!grid_->AlongRay(origin, d, radius, limit, visit)) {
+            allProxies(candidates_);
+            for (int id : candidates_) visit(id);
         }
     }
-    if (!found) return false;
-    if (hit) *hit = RaycastHit{found, origin + d * best - bestNormal * radius, bestNormal, best};
+    if (!best.collider) return false;
+    if (hit)
+        *hit = RaycastHit{best.collider, origin + d * best.distance - best.normal * radius, best.normal, best.distance};
     return true;
 }
 
 template <class Visit>
 void PhysicsWorld::forEachOverlap(const ColliderShape& q, int layerMask, QueryTriggerInteraction triggers, Visit&& visit) {
     Bounds qb = q.bounds();
-    for (Collider* c : colliders_) {
-        if (!c || !queryAccepts(*c, layerMask, triggers)) continue;
-        ColliderShape s = c->worldShape();
-        if (!BoundsOverlap(qb, s.bounds(), 0.f)) continue;
+    auto test = [&](Collider& c, const ColliderShape& s, const Bounds& b) {
+        if (!queryAccepts(c, layerMask, triggers) || !BoundsOverlap(qb, b, 0.f)) return true;
         ShapeContact contact;
-        if (ShapeContactTest(q, s, 0.f, contact) && !visit(c)) return;
+        return !ShapeContactTest(q, s, 0.f, contact) || visit(&c);
+    };
+    if (fullScan_) {
+        for (Collider* c : colliders_) {
+            if (!c) continue;
+            ColliderShape s = c->worldShape();
+            if (!test(*c, s, s.bounds())) return;
+        }
+        return;
+    }
+    flush();
+    std::vector<int>& ids = candidates_;
+    ids.clear();
+    if (grid_->Overlapping(qb, 0.f, [&](int id) { ids.push_back(id); })) sortByOrder(ids);
+    else allProxies(ids);
+    for (int id : ids) {
+        const Proxy& p = proxies_[static_cast<size_t>(id)];
+        if (!test(*p.collider, p.shape, p.bounds)) return;
     }
 }
 

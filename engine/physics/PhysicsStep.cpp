@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/PhysicsGeometry.h"
 
 namespace engine {
@@ -42,8 +43,13 @@ void PhysicsWorld::Simulate(float step) {
     measureJoints();
     integrate(step);
     solveJoints();
-    gatherColliders();
-    findPairs();
+    if (fullScan_) {
+        gatherColliders();
+        findPairs();
+    } else {
+        flush();
+        findPairsNear();
+    }
     resolve();
     // Where the step left each body, so motion by code until the next step can be measured.
     for (Rigidbody* b : bodies_)
@@ -269,6 +275,65 @@ void PhysicsWorld::findPairs() {
             p.a = std::min(i, j);
             p.b = std::max(i, j);
             p.trigger = trigger;
+            pairs_.push_back(p);
+        }
+    }
+}
+
+// The pairs findPairs finds, in the same order, from the cache: each collider with a body (in creation
+// order) meets the colliders the broadphase finds near it, in creation order, leaving out bodies created
+// before it (they met it already) and its own body's other colliders.
+void PhysicsWorld::findPairsNear() {
+    live_.clear();
+    pairs_.clear();
+    auto liveOf = [&](int id) {
+        Proxy& p = proxies_[static_cast<size_t>(id)];
+        if (p.liveStep != steps_) {
+            p.liveStep = steps_;
+            p.live = static_cast<int>(live_.size());
+            Live l;
+            l.collider = p.collider;
+            l.body = p.body;
+            l.shape = p.shape;
+            l.bounds = p.bounds;
+            l.trigger = p.collider->isTrigger();
+            l.dynamic = p.body && !p.body->isKinematic_;
+            l.layer = p.collider->layer();
+            live_.push_back(l);
+        }
+        return p.live;
+    };
+    for (int ia : bodyColliders_) {
+        const Proxy& A = proxies_[static_cast<size_t>(ia)];
+        if (!A.collider->isActiveAndEnabled() || !A.body->detectCollisions_) continue;
+        bool aTrigger = A.collider->isTrigger();
+        bool aDynamic = !A.body->isKinematic_;
+        int aLayer = A.collider->layer();
+        near_.clear();
+        auto take = [&](int id) {
+            if (id == ia) return;
+            const Proxy& B = proxies_[static_cast<size_t>(id)];
+            if (B.body && (B.order < A.order || B.body == A.body)) return;
+            if (!B.collider->isActiveAndEnabled() || (B.body && !B.body->detectCollisions_)) return;
+            bool trigger = aTrigger || B.collider->isTrigger();
+            if (!trigger && !aDynamic && !(B.body && !B.body->isKinematic_)) return;
+            if (!layersCollide(aLayer, B.collider->layer())) return;
+            if (!BoundsOverlap(A.bounds, B.bounds, kSkin)) return;
+            near_.push_back(id);
+        };
+        if (!grid_->Overlapping(A.bounds, kSkin, take)) {
+            allProxies(candidates_);
+            for (int id : candidates_) take(id);
+        } else {
+            sortByOrder(near_);
+        }
+        for (int ib : near_) {
+            const Proxy& B = proxies_[static_cast<size_t>(ib)];
+            int la = liveOf(ia), lb = liveOf(ib);
+            Pair p;
+            p.a = A.order < B.order ? la : lb;
+            p.b = A.order < B.order ? lb : la;
+            p.trigger = live_[static_cast<size_t>(la)].trigger || live_[static_cast<size_t>(lb)].trigger;
             pairs_.push_back(p);
         }
     }
