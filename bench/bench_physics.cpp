@@ -1,8 +1,8 @@
 // Physics costs in a level-like strip: ray casts, sphere casts and sphere overlaps among 100, 1,000 and
 // 10,000 colliders, and steps with moving bodies among them.
 //
-// `bench_physics --fixed KIND COLLIDERS COUNT` runs COUNT queries (KIND raycast, spherecast, overlap) or
-// steps (KIND step, 30 bodies) without the benchmark library's timing loop, all inside one function, so
+// `bench_physics --fixed KIND COLLIDERS COUNT [BODIES]` runs COUNT queries (KIND raycast, spherecast,
+// overlap) or steps (KIND step, with BODIES moving bodies, 30 unless given) without the benchmark library's timing loop, all inside one function, so
 // that `valgrind --tool=callgrind --toggle-collect='*RunFixed*'` counts their instructions alone.
 #include <benchmark/benchmark.h>
 
@@ -231,19 +231,20 @@ __attribute__((noinline)) long RunFixed(const std::string& kind, Level& level, l
 }
 
 int Fixed(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s --fixed raycast|spherecast|overlap|step COLLIDERS COUNT\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s --fixed raycast|spherecast|overlap|step COLLIDERS COUNT [BODIES]\n", argv[0]);
         return 2;
     }
     std::string kind = argv[2];
     int colliders = std::atoi(argv[3]);
     long count = std::atol(argv[4]);
-    if (colliders <= 0 || count <= 0 ||
+    int bodies = argc == 6 ? std::atoi(argv[5]) : 30;
+    if (colliders <= 0 || count <= 0 || bodies < 0 ||
         (kind != "raycast" && kind != "spherecast" && kind != "overlap" && kind != "step")) {
         std::fprintf(stderr, "bad arguments\n");
         return 2;
     }
-    Level level = MakeLevel(colliders, kind == "step" ? 30 : 0);
+    Level level = MakeLevel(colliders, kind == "step" ? bodies : 0);
     level.rt->system<PhysicsWorld>().Simulate(0.02f);  // whatever is built lazily is built before counting
     long result = RunFixed(kind, level, count);
     std::printf("%s among %d colliders: %ld done, result %ld\n", kind.c_str(), colliders, count, result);
