@@ -206,7 +206,7 @@ private:
         Bounds bounds;
         uint64_t order = 0;
         bool shapeDirty = false, bodyDirty = false;
-        bool queued = false;  // listed in dirty_ (survives the slot being freed and reused)
+        bool queued = false;  // listed in dirtyProxies_ (kept when the slot is freed and reused)
         long liveStep = -1;   // the step whose live_ holds it, at index live
         int live = -1;
     };
