@@ -1,0 +1,18 @@
+#pragma once
+// The dwarf sentry the hero can steer. What the hero reaches so far; the sentry follows.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
+
+class sentry_controller : public engine::Behaviour {
+public:
+    static constexpr const char* TypeName = "sentry_controller";
+
+    float inputvalue = 0;
+    bool IsDead = false;
+
+    void Damage(float damage) { (void)damage; }
+
+    static void Describe(engine::TypeTable<sentry_controller>& t) {
+        t.Field("inputvalue", &sentry_controller::inputvalue).Field("IsDead", &sentry_controller::IsDead);
+    }
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The tutorial's steps. What the hero reads and reports so far; the tutorial follows.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
+
+class Tutorial_Sequence : public engine::Behaviour {
+public:
+    static constexpr const char* TypeName = "Tutorial_Sequence";
+
+    bool isAttackClosed = false;
+    bool isDefendClosed = false;
+    bool isHealed = false;
+
+    void AttackTutorialFinished() {}
+    void DefendTutorialFinished() {}
+    void SpecialAttackTutorialFinished() {}
+
+    static void Describe(engine::TypeTable<Tutorial_Sequence>& t) {
+        t.Field("isAttackClosed", &Tutorial_Sequence::isAttackClosed)
+            .Field("isDefendClosed", &Tutorial_Sequence::isDefendClosed)
+            .Field("isHealed", &Tutorial_Sequence::isHealed);
+    }
+};
