@@ -88,7 +88,7 @@ void playerController::Awake() {
     scene = engine::Runtime::current().activeScene();
     myRB = GetComponent<engine::Rigidbody>();
     Level_Up_Effect = engine::Resources::LoadTemplate("Level_Up_Effect");
-    _playerAudio = GetComponentInChildren<playerAudio>();
+    _playerAudio = GetComponentInChildren<playerAudio>(true);  // the children may not be live yet
     _levelGenerator = engine::FindFirstOfType<Level_Generator>();
     isdivejump = isdivejumpback = isunderwater = false;
     Triggerable_Object = nullptr;
