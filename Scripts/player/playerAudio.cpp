@@ -108,30 +108,32 @@ void playerAudio::PlayVoice(engine::AudioClip* clip) {
 
 void playerAudio::FadeOutVoice(float seconds) {
     engine::AudioSource* voice = voiceSource.get();
-    // A fade that takes over puts back the volume from before the first one.
-    float startVolume = fadeRoutine.running() ? fadeStartVolume_ : (voice ? voice->volume : 1.f);
-    if (fadeRoutine.running()) StopRoutine(fadeRoutine);
+    // A fade that takes over goes down from where the voice is now, and still puts back the volume from
+    // before the first one.
+    bool takesOver = fadeRoutine.running();
+    float restore = takesOver ? fadeRestoreVolume_ : (voice ? voice->volume : 1.f);
+    if (takesOver) StopRoutine(fadeRoutine);
     fadeRoutine = {};
     if (!voice || !voice->isPlaying()) {
-        if (voice) voice->volume = startVolume;
+        if (voice) voice->volume = restore;
         return;
     }
-    fadeStartVolume_ = startVolume;
-    fadeRoutine = StartRoutine(FadeVoice(seconds, startVolume));
+    fadeRestoreVolume_ = restore;
+    fadeRoutine = StartRoutine(FadeVoice(seconds, voice->volume, restore));
 }
 
-engine::Routine playerAudio::FadeVoice(float seconds, float startVolume) {
+engine::Routine playerAudio::FadeVoice(float seconds, float fromVolume, float restoreVolume) {
     float t = 0;
     while (true) {
         engine::AudioSource* voice = voiceSource.get();
         if (!voice) co_return;
         if (t >= seconds || !voice->isPlaying()) {
             voice->Stop();
-            voice->volume = startVolume;
+            voice->volume = restoreVolume;
             co_return;
         }
         t += engine::Time::unscaledDeltaTime();
-        voice->volume = startVolume * (1 - math::Clamp01(t / seconds));
+        voice->volume = fromVolume * (1 - math::Clamp01(t / seconds));
         co_await engine::NextFrame{};
     }
 }

@@ -64,7 +64,7 @@ public:
     void Update() override;
 
 private:
-    engine::Routine FadeVoice(float seconds, float startVolume);
+    engine::Routine FadeVoice(float seconds, float fromVolume, float restoreVolume);
     void PlayOnce(engine::AudioClip* clip, float volumeScale = 1);
-    float fadeStartVolume_ = 1;  // the volume the running fade puts back
+    float fadeRestoreVolume_ = 1;  // the volume the running fade puts back
 };
