@@ -179,7 +179,7 @@ CASES
 # A build index with no scene is known once the content is read: still a bad option.
 out=$("$kavri" --data "$tmp/opts" --scene 9 2>&1); code=$?
 [ $code -eq 2 ] || fail "--scene 9 exited $code: $out"
-echo "$out" | grep -q -- "--scene takes a build index of a scene in the build (0, 1, 5), got '9'" || fail "--scene 9: $out"
+echo "$out" | grep -q -- "--scene takes a build index of a scene in the build (0, 1, 3, 5), got '9'" || fail "--scene 9: $out"
 
 # A developer start keeps the start-up: the stored record (quest 3, 777 gold, the tutorial unfinished) loads,
 # then scene 5 replaces the tutorial the start-up would choose.
@@ -216,4 +216,14 @@ docs = [json.loads(line) for line in open(sys.argv[1])]
 times = [round(d["realTime"], 3) for d in docs]
 assert times == [1, 2, 3, 3], times  # one a second, and the last picture as the run ends
 PY
+
+# The hero in the stand-in Goblins Cave from a developer start: the record's quest, his HP raised to 25 for the
+# level with the level start kept as he came, his weapon bone found.
+mkdir -p "$tmp/hero"
+printf '{"activeQuestIndex": 3, "tutorialIndex": 8, "playerHP": 10}' > "$tmp/hero/playerdata.json"
+out=$("$kavri" --data "$tmp/hero" --scene 3 --seconds 8 2>&1) || fail "hero run exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Goblins_Cave quest=3 ' || fail "hero run: $(echo "$out" | tail -n 1)"
+grep -q '"playerHP": 25' "$tmp/hero/playerdata.json" || fail "the record does not hold playerHP 25"
+grep -q '"levelstartHP": 10' "$tmp/hero/playerdata.json" || fail "the record does not hold levelstartHP 10"
+echo "$out" | grep -q "nincs meg a fegyver" && fail "the hero's weapon bone is missing"
 echo "runner checks passed"
