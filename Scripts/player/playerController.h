@@ -284,7 +284,8 @@ public:
         return static_cast<int>(~((1u << 1) | (1u << 14) | (1u << 15) | (1u << 17) | (1u << 18) | (1u << 20) | (1u << 24)));
     }
 
-    // ---- operations, by seam. Those an animation clip reaches through the relay are virtual. ----
+    // ---- operations, by seam. Those his clips reach through the relay are virtual, so a stand-in hero can
+    // take the relay's calls. ----
     // movement, facing, the dive
     void Flip();
     bool TurnComplete() const;
