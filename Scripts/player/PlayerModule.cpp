@@ -16,28 +16,20 @@
 #include "Scripts/world/Level_Generator.h"
 #include "engine/core/Reflection.h"
 
-namespace {
-template <class T>
-void Add() {
-    // A new runtime is a new app start: the class statics start over.
-    if constexpr (requires { T::ResetStatics(); }) T::ResetStatics();
-    engine::TypeRegistry::Add<T>();
-}
-}  // namespace
-
+// Registering a type also resets its statics: a new runtime is a new app start.
 void RegisterPlayer(engine::Runtime&) {
-    Add<playerController>();
-    Add<player_controller_helper>();
-    Add<playerAudio>();
-    Add<ChangeWeaponStateBehaviour>();
-    Add<EndOfAttackBehaviour>();
-    Add<GUIcontroller>();
-    Add<CameraFollower>();
-    Add<Joystick>();
-    Add<Equip>();
-    Add<Inventory>();
-    Add<Skill>();
-    Add<enemyController>();
-    Add<Dialogue_Manager>();
-    Add<Level_Generator>();
+    engine::TypeRegistry::Add<playerController>();
+    engine::TypeRegistry::Add<player_controller_helper>();
+    engine::TypeRegistry::Add<playerAudio>();
+    engine::TypeRegistry::Add<ChangeWeaponStateBehaviour>();
+    engine::TypeRegistry::Add<EndOfAttackBehaviour>();
+    engine::TypeRegistry::Add<GUIcontroller>();
+    engine::TypeRegistry::Add<CameraFollower>();
+    engine::TypeRegistry::Add<Joystick>();
+    engine::TypeRegistry::Add<Equip>();
+    engine::TypeRegistry::Add<Inventory>();
+    engine::TypeRegistry::Add<Skill>();
+    engine::TypeRegistry::Add<enemyController>();
+    engine::TypeRegistry::Add<Dialogue_Manager>();
+    engine::TypeRegistry::Add<Level_Generator>();
 }
