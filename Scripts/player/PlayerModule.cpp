@@ -4,11 +4,14 @@
 #include "Scripts/items/Equip.h"
 #include "Scripts/items/Inventory.h"
 #include "Scripts/items/Skill.h"
+#include "Scripts/player/CameraCollider.h"
 #include "Scripts/player/CameraFollower.h"
 #include "Scripts/player/ChangeWeaponStateBehaviour.h"
 #include "Scripts/player/EndOfAttackBehaviour.h"
 #include "Scripts/player/GUIcontroller.h"
 #include "Scripts/player/Joystick.h"
+#include "Scripts/player/ObjectFader.h"
+#include "Scripts/player/ParallaxCamera.h"
 #include "Scripts/player/playerAudio.h"
 #include "Scripts/player/playerController.h"
 #include "Scripts/player/player_controller_helper.h"
@@ -25,6 +28,9 @@ void RegisterPlayer(engine::Runtime&) {
     engine::TypeRegistry::Add<EndOfAttackBehaviour>();
     engine::TypeRegistry::Add<GUIcontroller>();
     engine::TypeRegistry::Add<CameraFollower>();
+    engine::TypeRegistry::Add<ObjectFader>();
+    engine::TypeRegistry::Add<CameraCollider>();
+    engine::TypeRegistry::Add<ParallaxCamera>();
     engine::TypeRegistry::Add<Joystick>();
     engine::TypeRegistry::Add<Equip>();
     engine::TypeRegistry::Add<Inventory>();

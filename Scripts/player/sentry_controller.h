@@ -9,10 +9,12 @@ public:
 
     float inputvalue = 0;
     bool IsDead = false;
+    bool facingRight = false;  // the camera leads toward it while the sentry is steered
 
     void Damage(float damage) { (void)damage; }
 
     static void Describe(engine::TypeTable<sentry_controller>& t) {
-        t.Field("inputvalue", &sentry_controller::inputvalue).Field("IsDead", &sentry_controller::IsDead);
+        t.Field("inputvalue", &sentry_controller::inputvalue).Field("IsDead", &sentry_controller::IsDead)
+            .Field("facingRight", &sentry_controller::facingRight);
     }
 };
