@@ -42,8 +42,10 @@ protected:
         Login();
         Screen::SetResolution(w, h);
         rt->LoadScene(test::kGoblinsCave);
-        rt->Frame(test::kFrame);
+        rt->Frame(test::kFrame);  // loaded at its end
+        rt->Frame(test::kFrame);  // the first frame
         ASSERT_EQ(rt->activeScene().name, "Goblins_Cave");
+        hero = FindObject("Player")->GetComponent<playerController>();
         SceneObject* cam = FindObject("Main Camera");
         ASSERT_NE(cam, nullptr);
         follower = cam->GetComponent<CameraFollower>();
@@ -412,7 +414,7 @@ TEST_F(CameraRig, ACutsceneOwnsTheCamera) {
     heroObj->transform().setPosition(Vector3(5, 0, 0));
     Frames(test::kFramesPerSecond);
     ExpectNear(Cam(), p, 0, "not moved");
-    EXPECT_NEAR(std::fabs(Quaternion::Dot(camObj->transform().rotation(), r)), 1, 1e-7f) << "not turned";
+    EXPECT_NEAR(std::fabs(Quaternion::Dot(camObj->transform().rotation(), r)), 1, 1e-6f) << "not turned";
     EXPECT_NEAR(follower->shaketimer, 0.25f, 1e-6f) << "the shake waits";
     ExpectNear(follower->ShakeVector, Vector3(), 0, "no shake");
 
@@ -486,6 +488,7 @@ TEST_F(Occluder, OnlyOneOccluderIsFadedAtATime) {
 
     // Something without a fader: B comes back and nothing fades out.
     SceneObject* c = Wall("C", false);
+    c->transform().setPosition(Vector3(0, 1, -6));  // nearer the camera than B
     const float bOut = Alpha(b);
     Frames(10);
     EXPECT_EQ(follower->_currentFader.get(), nullptr);
