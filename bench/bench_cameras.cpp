@@ -76,7 +76,12 @@ void BM_CameraFrameStep(benchmark::State& state) {
     for (auto _ : state) rig.follower->Update();
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CameraFrameStep)->ArgNames({"colliders", "occluder"})->Args({0, 0})->Args({500, 0})->Args({500, 1})->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_CameraFrameStep)
+    ->ArgNames({"colliders", "occluder"})
+    ->Args({0, 0})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kNanosecond);
 
 void BM_CameraPhysicsStep(benchmark::State& state) {
     Rig rig(0, false);

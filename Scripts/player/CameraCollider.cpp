@@ -15,8 +15,8 @@ void CameraCollider::Start() {
 
 void CameraCollider::Update() {
     hits_.clear();
-    engine::Physics::world().RaycastAll(transform().position(), transform().forward(), distance, engine::Physics::DefaultRaycastLayers,
-                                        engine::QueryTriggerInteraction::UseGlobal, hits_);
+    engine::Physics::world().RaycastAll(transform().position(), transform().forward(), distance,
+                                        engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::UseGlobal, hits_);
     for (const engine::RaycastHit& hit : hits_)
         if (engine::Renderer* r = hit.collider->sceneObject().GetComponent<engine::Renderer>()) r->setEnabled(false);
 }

@@ -67,7 +67,7 @@ void CameraFollower::Describe(engine::TypeTable<CameraFollower>& t) {
 
 engine::Camera* CameraFollower::MainCamera() const {
     if (engine::Camera* main = engine::Camera::main()) return main;
-    return GetComponent<engine::Camera>();  // the main camera is not live yet during the scene's creation
+    return GetComponent<engine::Camera>();  // while the scene is still being made it may not count as main yet
 }
 
 float CameraFollower::AspectFactor() const {
@@ -100,8 +100,8 @@ void CameraFollower::Awake() {
 
 void CameraFollower::RecalculateForAspect(float aspect) {
     if (!std::isfinite(aspect) || aspect <= 0) {
-        engine::Log::Error("CameraFollower.RecalculateForAspect: the aspect must be a number above 0, got " + std::to_string(aspect) +
-                               "; the depth stays",
+        engine::Log::Error("CameraFollower.RecalculateForAspect: the aspect must be a number above 0, got " +
+                               std::to_string(aspect) + "; the depth stays",
                            this);
         return;
     }
@@ -118,7 +118,8 @@ void CameraFollower::ApplyDepth(float k) {
 void CameraFollower::Start() {
     if (SceneObject* shop = engine::FindObject("ShopCameraTransform")) ShopTransform = shop;
     if (SceneObject* sentry = engine::FindObject("Dwarf_Sentry")) dwarfSentry = sentry;
-    if (engine::Camera* cam = MainCamera()) Resolution = engine::Vector2(static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()));
+    if (engine::Camera* cam = MainCamera())
+        Resolution = engine::Vector2(static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()));
     engine::RenderTexture* rt = _RenderTexture.get();
     if (!rt) return;
     const int64_t w = engine::math::RoundToInt(Resolution.x);
@@ -178,7 +179,8 @@ void CameraFollower::Occluder() {
     const float distance = toHero.magnitude();
     engine::RaycastHit hit;
     SceneObject* hitObject = nullptr;
-    if (distance > 0 && engine::Physics::Raycast(from, toHero / distance, hit, distance)) hitObject = &hit.collider->sceneObject();
+    if (distance > 0 && engine::Physics::Raycast(from, toHero / distance, hit, distance))
+        hitObject = &hit.collider->sceneObject();
 
     if (hitObject && hitObject != hero) {
         ObjectFader* fader = hitObject->GetComponent<ObjectFader>();

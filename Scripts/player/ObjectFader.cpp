@@ -25,12 +25,14 @@ void ObjectFader::TakeMaterial() {
     engine::Renderer* renderer = GetComponent<engine::Renderer>();
     engine::Material* m = renderer ? renderer->material() : nullptr;
     if (!m) {
-        engine::Log::Error("ObjectFader on '" + sceneObject().name() + "': no renderer with a material to fade; it stays as it is", this);
+        engine::Log::Error("ObjectFader on '" + sceneObject().name() + "': no renderer with a material to fade; it stays as it is",
+                           this);
         return;
     }
     material = m;
     if (!m->HasProperty(AlphaProperty)) {
-        engine::Log::Error("ObjectFader on '" + sceneObject().name() + "': material '" + m->name() + "' has no \"_Alpha\"; it stays as it is",
+        engine::Log::Error("ObjectFader on '" + sceneObject().name() + "': material '" + m->name() +
+                               "' has no \"_Alpha\"; it stays as it is",
                            this);
         return;
     }

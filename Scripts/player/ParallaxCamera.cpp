@@ -71,7 +71,8 @@ void ParallaxCamera::Update() {
         const float w = static_cast<float>(engine::Screen::width());
         const float h = static_cast<float>(engine::Screen::height());
         if (pointer.x >= 0 && pointer.x < w && pointer.y >= 0 && pointer.y < h) {
-            const Vector3 lean = startRotation * Vector3((pointer.x / w - 0.5f) * Multiplier, (pointer.y / h - 0.5f) * Multiplier, 0);
+            const Vector3 lean =
+                startRotation * Vector3((pointer.x / w - 0.5f) * Multiplier, (pointer.y / h - 0.5f) * Multiplier, 0);
             currentPosition = currentPosition + (startPosition + lean - currentPosition) * engine::math::Clamp01(3 * dt);
             c->transform().setPosition(currentPosition);
         }

@@ -24,7 +24,8 @@ protected:
     ObjectFader* Pillar(float alpha, bool withAlpha = true) {
         SceneObject* o = rt->CreateObject("Pillar");
         auto* r = o->AddComponent<MeshRenderer>();
-        Material* m = Material::Create("Test/Fade", withAlpha ? std::vector<std::string>{"_Alpha"} : std::vector<std::string>{"_Color"}, true);
+        const std::vector<std::string> properties{withAlpha ? "_Alpha" : "_Color"};
+        Material* m = Material::Create("Test/Fade", properties, true);
         m->SetFloat("_Alpha", alpha);
         r->setSharedMaterial(m);
         shared = m;
