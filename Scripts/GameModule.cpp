@@ -6,6 +6,7 @@
 #include "Scripts/app/MirrorModule.h"
 #include "Scripts/app/SettingsModule.h"
 #include "Scripts/app/logo_scene.h"
+#include "Scripts/items/ItemsModule.h"
 #include "Scripts/player/PlayerModule.h"
 #include "Scripts/services/StartupServicesModule.h"
 #include "Scripts/world/MusicModule.h"
@@ -26,6 +27,7 @@ void RegisterGame(engine::Runtime& runtime) {
     RegisterSettings(runtime);
     RegisterMusic(runtime);
     RegisterPlayer(runtime);
+    RegisterItems(runtime);
     engine::TypeRegistry::Add<logo_scene>();
     RTInvoker::Register(runtime);
 }
