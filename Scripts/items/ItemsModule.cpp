@@ -1,5 +1,6 @@
 #include "Scripts/items/ItemsModule.h"
 
+#include "Scripts/items/IAPFulfillmentService.h"
 #include "Scripts/items/Item.h"
 #include "Scripts/items/ItemDatabase.h"
 #include "Scripts/items/Kavri_Mesh_Item.h"
@@ -10,4 +11,5 @@ void RegisterItems(engine::Runtime&) {
     engine::TypeRegistry::Add<Item>();
     engine::TypeRegistry::Add<ItemDatabase>();
     engine::TypeRegistry::Add<Kavri_Mesh_Item>();
+    IAPFulfillmentService::ResetStatics();
 }
