@@ -1,5 +1,6 @@
 #include "Scripts/items/ItemsModule.h"
 
+#include "Scripts/items/DisplayInventory.h"
 #include "Scripts/items/IAPFulfillmentService.h"
 #include "Scripts/items/Item.h"
 #include "Scripts/items/ItemDatabase.h"
@@ -11,5 +12,6 @@ void RegisterItems(engine::Runtime&) {
     engine::TypeRegistry::Add<Item>();
     engine::TypeRegistry::Add<ItemDatabase>();
     engine::TypeRegistry::Add<Kavri_Mesh_Item>();
+    engine::TypeRegistry::Add<DisplayInventory>();
     IAPFulfillmentService::ResetStatics();
 }
