@@ -179,7 +179,7 @@ CASES
 # A build index with no scene is known once the content is read: still a bad option.
 out=$("$kavri" --data "$tmp/opts" --scene 9 2>&1); code=$?
 [ $code -eq 2 ] || fail "--scene 9 exited $code: $out"
-echo "$out" | grep -q -- "--scene takes a build index of a scene in the build (0, 1, 3, 5), got '9'" || fail "--scene 9: $out"
+echo "$out" | grep -q -- "--scene takes a build index of a scene in the build (0, 1, 2, 3, 5), got '9'" || fail "--scene 9: $out"
 
 # A developer start keeps the start-up: the stored record (quest 3, 777 gold, the tutorial unfinished) loads,
 # then scene 5 replaces the tutorial the start-up would choose.
@@ -230,4 +230,12 @@ echo "$out" | tail -n 1 | grep -q '^summary: scene=Goblins_Cave quest=3 ' || fai
 grep -q '"playerHP": 25' "$tmp/hero/playerdata.json" || fail "the record does not hold playerHP 25"
 grep -q '"levelstartHP": 10' "$tmp/hero/playerdata.json" || fail "the record does not hold levelstartHP 10"
 echo "$out" | grep -q "nincs meg a fegyver" && fail "the hero's weapon bone is missing"
+# The smith's stock from a developer start into the Throne Room at quest 10: the potions, the bolts and the
+# quest's weapons, armours, helmets and crossbows.
+mkdir -p "$tmp/smith"
+printf '{"activeQuestIndex": 10, "tutorialIndex": 8}' > "$tmp/smith/playerdata.json"
+out=$("$kavri" --data "$tmp/smith" --scene 2 --seconds 8 2>&1) || fail "smith run exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Throne_Room quest=10 ' || fail "smith run: $(echo "$out" | tail -n 1)"
+echo "$out" | grep -q "Shop feltöltve 21 itemmel (questIndex: 10)" || fail "no stock line: $(echo "$out" | grep -m3 -i shop)"
+echo "$out" | grep -q "Armor max ID: StringTableForLocalization/" || fail "the armour stand shows nothing"
 echo "runner checks passed"

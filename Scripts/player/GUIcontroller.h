@@ -38,4 +38,6 @@ public:
     void UpdateCrossbowAmmoCounter() {}
     void ChangeAttackButton(bool isAttacking) { (void)isAttacking; }
     void RedrawChestKey() {}
+    // Opens the smith's shop from the world.
+    void ShopButtonOn() {}
 };
