@@ -6,6 +6,7 @@
 #include "Scripts/app/MirrorModule.h"
 #include "Scripts/app/SettingsModule.h"
 #include "Scripts/app/logo_scene.h"
+#include "Scripts/enemies/EnemyModule.h"
 #include "Scripts/items/ItemsModule.h"
 #include "Scripts/player/PlayerModule.h"
 #include "Scripts/services/StartupServicesModule.h"
@@ -28,6 +29,7 @@ void RegisterGame(engine::Runtime& runtime) {
     RegisterMusic(runtime);
     RegisterPlayer(runtime);
     RegisterItems(runtime);
+    RegisterEnemies(runtime);
     engine::TypeRegistry::Add<logo_scene>();
     RTInvoker::Register(runtime);
 }

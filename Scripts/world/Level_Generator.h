@@ -21,6 +21,9 @@ public:
     static inline bool blockedLevel = false;
     static inline bool enable_surprise_enemy = true;
 
+    // Where the Vuvaduded apparition comes; a marker calls it when the hero walks in.
+    void Spawn_Vuvaduded(engine::Transform* marker) { (void)marker; }
+
     static void ResetStatics() {
         OnScreenEnemies.clear();
         CloseCombatEnemies.clear();
@@ -28,5 +31,7 @@ public:
         enable_surprise_enemy = true;
     }
 
-    static void Describe(engine::TypeTable<Level_Generator>& t) { t.Field("levelType", &Level_Generator::levelType); }
+    static void Describe(engine::TypeTable<Level_Generator>& t) {
+        t.Field("levelType", &Level_Generator::levelType).Message("Spawn_Vuvaduded", &Level_Generator::Spawn_Vuvaduded);
+    }
 };

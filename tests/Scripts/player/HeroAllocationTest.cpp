@@ -67,7 +67,7 @@ TEST_F(HeroAllocation, TheHerosStepsAllocateNothingOnceSetUp) {
              goblin = CreateObject("Goblin");
              goblin->setLayer(Layers::NameToLayer("Enemy"));
              goblin->AddComponent<BoxCollider>()->setSize({1, 2, 1});
-             goblin->AddComponent<enemyController>();
+             goblin->AddComponent<enemyController>()->setEnabled(false);  // it stays where it stands
              goblin->transform().setPosition({hero->transform().position().x + 1.3f, 1, 0});
          },
          1},

@@ -51,7 +51,12 @@ SceneObject* Obstacle(const std::string& name, int layer, float extraReach = 0, 
     auto* box = o->AddComponent<BoxCollider>();
     box->setSize({1, 2, 1});
     box->setCenter({0, 1, 0});
-    if (isEnemy) o->AddComponent<enemyController>()->additional_attack_distance = extraReach;
+    if (isEnemy) {
+        // Its own steps (the move to the spawn layer first) are not what these tests look at.
+        auto* enemy = o->AddComponent<enemyController>();
+        enemy->additional_attack_distance = extraReach;
+        enemy->setEnabled(false);
+    }
     return o;
 }
 

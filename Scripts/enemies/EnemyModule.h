@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class Runtime;
+}
+// The enemies' types: components, state hooks.
+void RegisterEnemies(engine::Runtime& runtime);
