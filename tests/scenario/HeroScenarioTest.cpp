@@ -60,6 +60,11 @@ TEST_F(HeroScenario, FromTheLogoIntoTheCaveAndBackToTheRecord) {
 
     rt->LoadScene(3);  // as the map would
     ASSERT_TRUE(RunUntil([&] { return rt->activeScene().name == "Goblins_Cave"; }, 2));
+    // The cave's goblins and archer would stop his walk; the enemies' own scenario meets them.
+    if (SceneObject* enemies = FindObject("Enemies")) {
+        enemies->SetActive(false);
+        Destroy(enemies);
+    }
     SceneObject* player = FindObject("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->tag(), "Player");

@@ -55,6 +55,11 @@ protected:
         rt->LoadScene(kGoblinsCave);
         rt->Frame(kFrame);  // the load is applied at the end of the frame
         ASSERT_EQ(rt->activeScene().name, "Goblins_Cave");
+        // The cave's enemies would walk up to him and hold him: these tests look at him alone.
+        if (engine::SceneObject* enemies = engine::FindObject("Enemies")) {
+            enemies->SetActive(false);
+            engine::Destroy(enemies);
+        }
         engine::SceneObject* player = engine::FindObject("Player");
         ASSERT_NE(player, nullptr);
         hero = player->GetComponent<playerController>();
