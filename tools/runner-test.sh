@@ -238,4 +238,13 @@ out=$("$kavri" --data "$tmp/smith" --scene 2 --seconds 8 2>&1) || fail "smith ru
 echo "$out" | tail -n 1 | grep -q '^summary: scene=Throne_Room quest=10 ' || fail "smith run: $(echo "$out" | tail -n 1)"
 echo "$out" | grep -q "Shop feltöltve 21 itemmel (questIndex: 10)" || fail "no stock line: $(echo "$out" | grep -m3 -i shop)"
 echo "$out" | grep -q "Armor max ID: StringTableForLocalization/" || fail "the armour stand shows nothing"
+
+# The cave's enemies for twenty seconds from a developer start: they land, take their slots and walk in, and
+# nothing their clips or code call is missing.
+mkdir -p "$tmp/enemies"
+cp "$src/tests/fixtures/records/quest3_tutorial8.json" "$tmp/enemies/playerdata.json"
+out=$("$kavri" --data "$tmp/enemies" --scene 3 --seed 7 --seconds 20 2>&1) || fail "enemy run exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Goblins_Cave quest=3 ' || fail "enemy run: $(echo "$out" | tail -n 1)"
+echo "$out" | grep -q "has no receiver" && fail "enemy run: $(echo "$out" | grep -m1 "has no receiver")"
+echo "$out" | grep -q "does not exist on the animator" && fail "enemy run: $(echo "$out" | grep -m1 "does not exist on the animator")"
 echo "runner checks passed"
