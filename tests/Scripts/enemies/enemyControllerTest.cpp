@@ -325,6 +325,16 @@ TEST_F(Enemy, BossFramingFollowsTheVisibilityOfARendererOnItsOwnObject) {
     own->overrideVisibility(false);
     Frames(2);
     EXPECT_FALSE(follower->boss);
+    // Left to the cameras: the main one looks elsewhere, a second one sees it.
+    own->overrideVisibility(std::nullopt);
+    Frames(2);
+    EXPECT_FALSE(own->isVisible());
+    SceneObject* second = CreateObject("Second Camera");
+    second->transform().setPosition({-20, 2.5f, -10});
+    second->AddComponent<Camera>();
+    Frames(2);
+    EXPECT_TRUE(own->isVisible());
+    EXPECT_TRUE(follower->boss) << "any camera counts";
 }
 
 // ---------------------------------------------------------------- climbing in, landing
