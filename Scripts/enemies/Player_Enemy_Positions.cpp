@@ -177,7 +177,9 @@ void Player_Enemy_Positions::ColorEnemyPositions() {
 
 void Player_Enemy_Positions::SetColor(Enemy_Position* slot, engine::Material* material) {
     if (!slot) return;
-    if (engine::Renderer* r = slot->GetComponentInChildren<engine::Renderer>(true)) r->setSharedMaterial(material);
+    // Setting the one it has changes nothing, and would cost the renderer a new list every share-out.
+    engine::Renderer* r = slot->GetComponentInChildren<engine::Renderer>(true);
+    if (r && r->sharedMaterial() != material) r->setSharedMaterial(material);
 }
 
 void Player_Enemy_Positions::ForceHammerHit(float power, engine::Transform* center, float radius) {
