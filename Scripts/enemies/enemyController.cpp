@@ -50,6 +50,13 @@ void Remove(std::vector<engine::Ref<engine::SceneObject>>& list, const engine::S
             return;
         }
 }
+// Whether the hero lies straight behind, seen from above.
+bool BehindOnTheLine(const engine::Vector3& forward, const engine::Vector3& toHero) {
+    engine::Vector3 a{forward.x, 0, forward.z}, b{toHero.x, 0, toHero.z};
+    float la = a.magnitude(), lb = b.magnitude();
+    if (la < 1e-6f || lb < 1e-6f) return false;
+    return engine::Vector3::Dot(a, b) / (la * lb) < -0.99999f;
+}
 float Yaw360(const engine::Transform& t) {
     float y = std::fmod(t.eulerAngles().y, 360.f);
     return y < 0 ? y + 360.f : y;
@@ -476,7 +483,11 @@ void enemyController::FixedUpdate() {
     if (onplayer && !hero->looping) {
         Vector3 v = hero->transform().position() - transform().position();
         if (v.sqrMagnitude() < 0.000001f) return;
-        Vector3 f = Vector3::RotateTowards(transform().forward(), v.normalized(), 5 * dt, 0);
+        Vector3 fwd = transform().forward();
+        Vector3 f = Vector3::RotateTowards(fwd, v.normalized(), 5 * dt, 0);
+        // Facing straight away from him, the turn would go through the vertical and the flattening would
+        // undo it every step: turn about the up axis instead.
+        if (BehindOnTheLine(fwd, v)) f = Quaternion::AngleAxis(5 * dt * math::Rad2Deg, Vector3::up()) * fwd;
         if (f.x * f.x + f.z * f.z > 0.000001f) transform().setRotation(Quaternion::LookRotation({f.x, 0, f.z}));
     }
     // 4. a roll drops the slot

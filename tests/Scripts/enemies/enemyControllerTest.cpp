@@ -208,6 +208,23 @@ TEST_F(Enemy, HearingTheHeroBehindTurnsItAndEngagesIt) {
     EXPECT_TRUE(e->facingRight) << "the physics step turned it toward him";
 }
 
+TEST_F(Enemy, FacingStraightAwayItStillTurnsToHim) {
+    HeroAt(40);
+    enemyController* e = Landed("Enemies/Goblin_Club", 0, 270, [](enemyController& en) { en.isStanding = true; });
+    heroObject->transform().setPosition({5, 0.01f, 0});  // on its line, a hair higher: no plane of its own
+    e->onplayer = true;
+    for (int i = 0; i < 3; ++i) {
+        Vector3 before = e->transform().forward();
+        Frames(2);
+        Vector3 after = e->transform().forward();
+        EXPECT_NEAR(after.y, 0, 1e-5f) << "it stays upright";
+        EXPECT_GT(Vector3::Dot(after, Vector3::right()), Vector3::Dot(before, Vector3::right())) << i;
+    }
+    Frames(kFramesPerSecond);
+    EXPECT_NEAR(Vector3::Dot(e->transform().forward(), Vector3::right()), 1, 1e-4f);
+    EXPECT_TRUE(e->facingRight);
+}
+
 // ---------------------------------------------------------------- registries
 
 TEST_F(Enemy, RegistryTable) {
