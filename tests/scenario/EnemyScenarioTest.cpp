@@ -100,6 +100,13 @@ TEST_F(EnemyScenario, TheCaveGoblinsTakeTheirSlotsAndTheArcherWalksIn) {
     EXPECT_NEAR(near->transform().position().x, slots->EnemyPositionsFront[0]->transform().position().x, 0.05f);
     EXPECT_NEAR(far->transform().position().x, slots->EnemyPositionsFront[1]->transform().position().x, 0.05f);
     EXPECT_EQ(near->hitableObject.get(), hero) << "in reach of its club";
+    // His ray in front meets the goblin's hit box on the enemy layer: it holds him.
+    auto* pc = hero->GetComponent<playerController>();
+    ASSERT_TRUE(pc->isloaded);
+    ASSERT_NE(pc->attackRangeObject.get(), nullptr);
+    EXPECT_EQ(pc->attackRangeObject.get(), near->transform().Find("Hitbox") ? &near->transform().Find("Hitbox")->sceneObject() : nullptr);
+    EXPECT_EQ(pc->attackRangeObject->layer(), 10);
+    EXPECT_TRUE(pc->unMoveable);
     EXPECT_EQ(archer->TargetPosition.get(), nullptr);
     float ax = archer->transform().position().x;
     EXPECT_LT(ax, 9 - 2) << "it walked in";
