@@ -243,8 +243,24 @@ echo "$out" | grep -q "Armor max ID: StringTableForLocalization/" || fail "the a
 # nothing their clips or code call is missing.
 mkdir -p "$tmp/enemies"
 cp "$src/tests/fixtures/records/quest3_tutorial8.json" "$tmp/enemies/playerdata.json"
-out=$("$kavri" --data "$tmp/enemies" --scene 3 --seed 7 --seconds 20 2>&1) || fail "enemy run exited $?: $(echo "$out" | tail -n 3)"
+out=$("$kavri" --data "$tmp/enemies" --scene 3 --seed 7 --seconds 20 --dump "$tmp/enemies.json" 2>&1) ||
+  fail "enemy run exited $?: $(echo "$out" | tail -n 3)"
 echo "$out" | tail -n 1 | grep -q '^summary: scene=Goblins_Cave quest=3 ' || fail "enemy run: $(echo "$out" | tail -n 1)"
 echo "$out" | grep -q "has no receiver" && fail "enemy run: $(echo "$out" | grep -m1 "has no receiver")"
 echo "$out" | grep -q "does not exist on the animator" && fail "enemy run: $(echo "$out" | grep -m1 "does not exist on the animator")"
+python3 - "$tmp/enemies.json" <<'PY' || fail "the cave's enemies are not where they belong"
+import json, sys
+objects = {o["path"]: o for o in json.load(open(sys.argv[1]))["objects"]}
+def enemy(path):
+    o = objects[path]
+    return o, [c for c in o["components"] if c["type"] == "enemyController"][0]["fields"]
+for path, slot in (("Enemies/Goblin_Club_1", "Front_01"), ("Enemies/Goblin_Club_2", "Front_02")):
+    o, f = enemy(path)
+    assert f["TargetPosition"] == "Player_Enemy_Positions/" + slot, (path, f["TargetPosition"])
+    assert f["isgrounded"] and f["islanded"] and f["onplayer"] and f["facingRight"], (path, f)
+    assert abs(o["position"][0] - objects["Player_Enemy_Positions/" + slot]["position"][0]) < 0.1, (path, o["position"])
+o, f = enemy("Enemies/Goblin_Archer")
+assert f["TargetPosition"] is None and f["onplayer"], f
+assert 5 < o["position"][0] < 7, o["position"]
+PY
 echo "runner checks passed"
