@@ -9,6 +9,8 @@
 #include "EnemyTestSupport.h"
 #include "Scripts/enemies/EndOfLandBehaviour.h"
 #include "Scripts/enemies/enemyAudio.h"
+#include "Scripts/items/Item.h"
+#include "Scripts/items/ItemDatabase.h"
 #include "Scripts/player/sentry_controller.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -62,6 +64,10 @@ TEST_F(Enemy, SetUpFromTheTemplate) {
     EXPECT_NE(e->hit_sound.get(), nullptr);
     EXPECT_NE(e->floatingPoint.get(), nullptr);
     EXPECT_NE(e->_deathEffect.get(), nullptr);
+    ASSERT_NE(e->key_chest.get(), nullptr);
+    EXPECT_EQ(&e->key_chest->sceneObject(), Resources::LoadTemplate("Keys/Key_Chest"));
+    ASSERT_NE(e->itemDatabase.get(), nullptr);
+    EXPECT_FALSE(e->itemDatabase->DatabaseContainer.empty());
     // Its own copy of the dissolving material, so one enemy's dissolve leaves the others whole.
     ASSERT_EQ(e->enemyMaterial.size(), 1u);
     EXPECT_EQ(e->enemyMaterial[0]->name(), "Enemy_Dissolve (Instance)");
