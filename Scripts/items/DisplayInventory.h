@@ -5,12 +5,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UIRect.h"
 
 class DisplayInventory : public engine::Behaviour {
 public:
     static constexpr const char* TypeName = "DisplayInventory";
     InventoryType inventoryType = InventoryType::Inventory;
     engine::Ref<engine::SceneObject> Not_Enough_Gem;  // pop-up: gems missing
+    // The screen's own quick-potion buttons (each with a panel slide).
+    engine::Ref<engine::RectTransform> quickHealingButton;
+    engine::Ref<engine::RectTransform> quickStaminaButton;
 
     // Redraws the quick healing (true) or stamina (false) button. Virtual, as are the others the owned
     // items call, so a test can stand a counting screen in.
@@ -21,6 +25,8 @@ public:
     static void Describe(engine::TypeTable<DisplayInventory>& t) {
         t.Field("inventoryType", &DisplayInventory::inventoryType)
             .Field("Not_Enough_Gem", &DisplayInventory::Not_Enough_Gem)
+            .Field("quickHealingButton", &DisplayInventory::quickHealingButton)
+            .Field("quickStaminaButton", &DisplayInventory::quickStaminaButton)
             .Message("ReduceID", &DisplayInventory::ReduceID);
     }
 };

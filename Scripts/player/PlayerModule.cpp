@@ -1,19 +1,27 @@
 #include "Scripts/player/PlayerModule.h"
 
 #include "Scripts/enemies/enemyController.h"
+#include "Scripts/items/DisplayInventory.h"
 #include "Scripts/items/Equip.h"
 #include "Scripts/items/Inventory.h"
+#include "Scripts/items/Quick_Potions.h"
 #include "Scripts/items/Skill.h"
 #include "Scripts/player/CameraCollider.h"
 #include "Scripts/player/CameraFollower.h"
 #include "Scripts/player/ChangeWeaponStateBehaviour.h"
 #include "Scripts/player/EndOfAttackBehaviour.h"
+#include "Scripts/player/GUIMover.h"
 #include "Scripts/player/GUIcontroller.h"
+#include "Scripts/player/Gamepad.h"
 #include "Scripts/player/Joystick.h"
+#include "Scripts/player/JoystickMover.h"
 #include "Scripts/player/ObjectFader.h"
 #include "Scripts/player/ParallaxCamera.h"
+#include "Scripts/player/PlayerTurningArea.h"
+#include "Scripts/player/WeaponSwapIcon.h"
 #include "Scripts/player/playerAudio.h"
 #include "Scripts/player/playerController.h"
+#include "Scripts/player/sentry_controller.h"
 #include "Scripts/player/player_controller_helper.h"
 #include "Scripts/world/Dialogue_Manager.h"
 #include "Scripts/world/Level_Generator.h"
@@ -38,4 +46,13 @@ void RegisterPlayer(engine::Runtime&) {
     engine::TypeRegistry::Add<enemyController>();
     engine::TypeRegistry::Add<Dialogue_Manager>();
     engine::TypeRegistry::Add<Level_Generator>();
+    // The HUD and the controls, and what their content places.
+    engine::TypeRegistry::Add<GUIMover>();
+    engine::TypeRegistry::Add<PlayerTurningArea>();
+    engine::TypeRegistry::Add<JoystickMover>();
+    engine::TypeRegistry::Add<Gamepad>();
+    engine::TypeRegistry::Add<WeaponSwapIcon>();
+    engine::TypeRegistry::Add<Quick_Potions>();
+    engine::TypeRegistry::Add<DisplayInventory>();
+    engine::TypeRegistry::Add<sentry_controller>();
 }

@@ -9,12 +9,17 @@ public:
 
     float inputvalue = 0;
     bool IsDead = false;
+    bool attacking = false;
+    float sentryStamina = 100;
     bool facingRight = false;  // the camera leads toward it while the sentry is steered
 
     void Damage(float damage) { (void)damage; }
 
     static void Describe(engine::TypeTable<sentry_controller>& t) {
-        t.Field("inputvalue", &sentry_controller::inputvalue).Field("IsDead", &sentry_controller::IsDead)
+        t.Field("inputvalue", &sentry_controller::inputvalue)
+            .Field("IsDead", &sentry_controller::IsDead)
+            .Field("attacking", &sentry_controller::attacking)
+            .Field("sentryStamina", &sentry_controller::sentryStamina)
             .Field("facingRight", &sentry_controller::facingRight);
     }
 };

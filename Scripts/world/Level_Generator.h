@@ -23,6 +23,11 @@ public:
 
     // Where the Vuvaduded apparition comes; a marker calls it when the hero walks in.
     void Spawn_Vuvaduded(engine::Transform* marker) { (void)marker; }
+    // Purges the entries whose enemy is gone, then counts the rest.
+    static int LiveOnScreenEnemyCount() {
+        std::erase_if(OnScreenEnemies, [](const engine::Ref<engine::SceneObject>& e) { return !e; });
+        return static_cast<int>(OnScreenEnemies.size());
+    }
 
     static void ResetStatics() {
         OnScreenEnemies.clear();
