@@ -187,9 +187,17 @@ void GUIcontroller::ContextSlideStep() {
     ChestOpenPanelYLerp = engine::math::Clamp(ChestOpenPanelYLerp, 0.f, ChestOpenPanelYPosDifference);
     ChestOpenPanelYPos = ChestOpenPanelYPosEnd + ChestOpenPanelYLerp;
     if (!panel) return;
-    float y = engine::math::SmoothDamp(panel->anchoredPosition().y, ChestOpenPanelYPos, yVelocity, SmoothTime,
-                                       engine::math::Infinity, engine::Time::deltaTime());
+    float dt = engine::Time::deltaTime();
+    float before = panel->anchoredPosition().y;
+    float y = engine::math::SmoothDamp(before, ChestOpenPanelYPos, yVelocity, SmoothTime, engine::math::Infinity, dt);
     panel->setAnchoredPosition({0, y});
     y = panel->anchoredPosition().y;
-    if (y == ChestOpenPanelYPosEnd || y == ChestOpenPanelYPosStart) ChestOpenPanelMoving = false;
+    if (y == ChestOpenPanelYPosEnd || y == ChestOpenPanelYPosStart) {
+        ChestOpenPanelMoving = false;
+    } else if (dt > 0 && y == before &&
+               (ChestOpenPanelYLerp == 0 || ChestOpenPanelYLerp == ChestOpenPanelYPosDifference)) {
+        // The smoothing comes to rest a few float steps short of its end and never equals it (nor is the
+        // off-screen target 230 exactly): with its target at the end and no step left, the slide is over.
+        ChestOpenPanelMoving = false;
+    }
 }

@@ -34,6 +34,8 @@ void Joystick::UpdateAreaWidth() {
     engine::RectTransform* area = areaRect.get();
     engine::RectTransform* canvas = canvasRect.get();
     if (!area || !canvas) return;
+    // The canvas follows the screen only in the render pass: bring it up to the new size first.
+    if (engine::Canvas* root = canvas->GetComponent<engine::Canvas>()) root->Layout();
     area->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, canvas->rect().width * 0.5f - area->anchoredPosition().x);
 }
 

@@ -3,7 +3,8 @@
 #include "Scripts/player/playerController.h"
 #include "engine/loop/World.h"
 
-void PlayerTurningArea::Awake() { _playerController = engine::FindFirstOfType<playerController>(); }
+// The scene's hero may not be live yet at this point of the load: inactive ones count.
+void PlayerTurningArea::Awake() { _playerController = engine::FindFirstOfType<playerController>(true); }
 
 void PlayerTurningArea::OnDrag(engine::PointerEventData& eventData) {
     // The hero may come after the area: look again.
