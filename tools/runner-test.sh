@@ -262,5 +262,24 @@ for path, slot in (("Enemies/Goblin_Club_1", "Front_01"), ("Enemies/Goblin_Club_
 o, f = enemy("Enemies/Goblin_Archer")
 assert f["TargetPosition"] is None and f["onplayer"], f
 assert 5 < o["position"][0] < 7, o["position"]
+# The level HUD from a developer start: two gate keys that never outlive a level, the on-screen stick dragged
+# right for two seconds, then the gamepad's south button pressed and released.
+mkdir -p "$tmp/hud"
+printf '{"activeQuestIndex": 3, "tutorialIndex": 8, "playerHP": 80, "inventoryContainer": [%s, %s]}' \
+  '{"Type": 6, "Rarity": 0, "ID": 19, "totalAmount": 1}' '{"Type": 6, "Rarity": 0, "ID": 19, "totalAmount": 1}' \
+  > "$tmp/hud/playerdata.json"
+out=$("$kavri" --data "$tmp/hud" --scene 3 --seconds 10 --input "$src/tests/fixtures/input/hud_level.json" \
+  --dump "$tmp/hud.json" 2>&1) || fail "HUD run exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | grep -n "GAMEPAD ATTACK HIT" | tr '\n' ' ' | grep -q "GAMEPAD ATTACK HIT1 .*GAMEPAD ATTACK HIT0" ||
+  fail "no gamepad press and release in order: $(echo "$out" | grep GAMEPAD)"
+grep -q '"ID": 19' "$tmp/hud/playerdata.json" && fail "a gate key outlived the level"
+echo "$out" | grep -q "is not set in the scene" && fail "the HUD misses a reference: $(echo "$out" | grep -m1 'is not set')"
+python3 - "$tmp/hud.json" <<'PY' || fail "the stick did not walk the hero right"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+objects = {o["path"]: o for o in doc["objects"]}
+assert objects["Player"]["position"][0] > 3, objects["Player"]["position"]
+hud = [c for c in objects["Canvas"]["components"] if c["type"] == "GUIcontroller"][0]["fields"]
+assert hud["attackstrenght"] > 0.5, hud["attackstrenght"]
 PY
 echo "runner checks passed"
