@@ -11,6 +11,7 @@
 #include "Scripts/player/sentry_controller.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/UIControls.h"
+#include "engine/ui/UIEvents.h"
 #include "engine/ui/UIGraphics.h"
 
 using namespace engine;
@@ -281,6 +282,38 @@ TEST_F(HudButtonsTest, CinemaModeWithdrawsTheHudAndBringsItBack) {
     EXPECT_EQ(Sliding(gui->TeleportsButton.get()), "GuiUnHide");
     EXPECT_EQ(Sliding(gui->SpecialAttackButton.get()), "GuiUnHide");
     EXPECT_FALSE(gui->SpecialAttackButton->sceneObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The attack and defend buttons are held by touch: the press and the release reach the HUD and the hero.
+TEST_F(HudButtonsTest, TouchesOnTheAttackButtonChargeAndDeliver) {
+    Enter60(Record());
+    auto& events = rt->system<UIEventSystem>();
+    Vector3 at = gui->AttackButton->position();  // the overlay canvas: world x and y are screen pixels
+    Vector2 press(at.x, at.y);
+    ASSERT_EQ(events.TopElementAt(press), &gui->AttackButton->sceneObject());
+    events.PointerDown(0, press);
+    EXPECT_TRUE(gui->calculate_fill_value);
+    Frames60(30);
+    events.PointerUp(0, press);
+    EXPECT_NEAR(gui->attackstrenght, 0.75f, 0.03f);
+    EXPECT_FALSE(gui->calculate_fill_value);
+
+    // The defend button's bindings go to the hero.
+    PointerBindings* defend = gui->InventoryHideButtons[0]->GetComponent<PointerBindings>();
+    ASSERT_NE(defend, nullptr);
+    ASSERT_EQ(defend->onPointerDown.persistent.size(), 1u);
+    EXPECT_EQ(defend->onPointerDown.persistent[0].method, "DefendButtonDown");
+    EXPECT_EQ(defend->onPointerDown.persistent[0].target.get(), &hero->sceneObject());
+    EXPECT_EQ(defend->onPointerUp.persistent[0].method, "DefendButtonUp");
+    PointerBindings* attack = gui->AttackButton->GetComponent<PointerBindings>();
+    ASSERT_EQ(attack->onPointerDown.persistent.size(), 2u);
+    EXPECT_EQ(attack->onPointerDown.persistent[1].method, "AttackButtonHit");
+    EXPECT_EQ(attack->onPointerUp.persistent[1].method, "AttackButtonRelease");
+    EXPECT_EQ(attack->onPointerUp.persistent[1].target.get(), &hero->sceneObject());
 }
 
 }  // namespace
