@@ -18,6 +18,7 @@ class GamepadTest : public test::HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
+        MirrorView::ResetStatics();  // an earlier test may leave the left-handed mode on
         Store(Record());
         Enter();
         input = &Input::system().UseTestSource();
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override {
         MirrorView::SetLeftHanded(false);
+        MirrorView::ResetStatics();
         pad = nullptr;
         HudTest::TearDown();
     }

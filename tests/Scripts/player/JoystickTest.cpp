@@ -25,6 +25,7 @@ class JoystickTest : public test::HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
+        MirrorView::ResetStatics();  // an earlier test may leave the left-handed mode on
         Store(Record());
         Enter();
         Settle();
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override {
         MirrorView::SetLeftHanded(false);
+        MirrorView::ResetStatics();
         stick = nullptr;
         HudTest::TearDown();
     }
