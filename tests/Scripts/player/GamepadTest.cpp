@@ -144,3 +144,23 @@ TEST_F(GamepadTest, ASentryInTheSceneIsSteeredToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GamepadTest, ADisabledGamepadHearsNothingAndPicksUpAHeldStickWhenEnabled) {
+    InputAction* walk = pad->controls->FindAction("Gameplay/Joystick_input");
+    InputAction* attack = pad->controls->FindAction("Gameplay/Attack");
+    pad->setEnabled(false);
+    EXPECT_FALSE(walk->enabled());
+    EXPECT_FALSE(attack->enabled());
+    Stick(0.8f);
+    Press(GamepadButton::South, true);
+    Read();
+    EXPECT_EQ(hero->inputvalue, 0);
+    EXPECT_FALSE(gui->calculate_fill_value);
+    pad->setEnabled(true);  // the stick is still held: the map reports it at once
+    Read();
+    EXPECT_FLOAT_EQ(hero->inputvalue, 0.8f);
+}
+
+}  // namespace
