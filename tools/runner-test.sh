@@ -262,6 +262,8 @@ for path, slot in (("Enemies/Goblin_Club_1", "Front_01"), ("Enemies/Goblin_Club_
 o, f = enemy("Enemies/Goblin_Archer")
 assert f["TargetPosition"] is None and f["onplayer"], f
 assert 5 < o["position"][0] < 7, o["position"]
+PY
+
 # The level HUD from a developer start: two gate keys that never outlive a level, the on-screen stick dragged
 # right for two seconds, then the gamepad's south button pressed and released.
 mkdir -p "$tmp/hud"
