@@ -39,6 +39,12 @@ private:
 
 enum class SoundKind { Play, OneShot, AtPoint };
 enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
+inline EnumNameList EnumNames(AudioRolloffMode) {
+    static constexpr EnumName names[] = {
+        {"Logarithmic", AudioRolloffMode::Logarithmic}, {"Linear", AudioRolloffMode::Linear},
+        {"Custom", AudioRolloffMode::Custom}};
+    return names;
+}
 
 class AudioSource : public Behaviour {
 public:

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -150,10 +151,39 @@ struct FieldCodec<T> : DefaultCodecOps<T> {
     }
 };
 
+// The names an enumeration may be written with in content, beside its numbers. An enumeration opts in with
+// a function beside it, found by argument lookup:
+//     inline EnumNameList EnumNames(FogMode) { static constexpr EnumName n[] = {{"Linear", FogMode::Linear}}; return n; }
+struct EnumName {
+    const char* name;
+    int64_t value;
+    template <class E>
+        requires std::is_enum_v<E>
+    constexpr EnumName(const char* n, E e) : name(n), value(static_cast<int64_t>(e)) {}
+};
+using EnumNameList = std::span<const EnumName>;
+
+namespace detail {
+template <class E>
+concept NamedEnum = requires(E e) {
+    { EnumNames(e) } -> std::convertible_to<EnumNameList>;
+};
+bool IsJsonString(const Json& v);
+// The number of a name from the list; an unknown name is a content error listing the known ones.
+int64_t ReadEnumName(const Json& v, EnumNameList names, LoadContext& ctx);
+}  // namespace detail
+
+// A number, or for an enumeration with names, one of its names. Written as the number.
 template <class T>
     requires std::is_enum_v<T>
 struct FieldCodec<T> : DefaultCodecOps<T> {
     static void read(const Json& v, T& out, LoadContext& ctx) {
+        if constexpr (detail::NamedEnum<T>) {
+            if (detail::IsJsonString(v)) {
+                out = static_cast<T>(detail::ReadEnumName(v, EnumNames(T{}), ctx));
+                return;
+            }
+        }
         std::underlying_type_t<T> raw{};
         FieldCodec<std::underlying_type_t<T>>::read(v, raw, ctx);
         out = static_cast<T>(raw);
@@ -214,13 +244,33 @@ struct FieldCodec<Color> : DefaultCodecOps<Color> {
 };
 template <>
 struct FieldCodec<Rect> : DefaultCodecOps<Rect> {
-    static void read(const Json& v, Rect& o, LoadContext& c) { float f[4]; detail::ReadFloats(v, f, 4, 4, c); o = Rect{f[0], f[1], f[2], f[3]}; }
+    static void read(const Json& v, Rect& o, LoadContext& c) { float f[4] = {o.x, o.y, o.width, o.height}; detail::ReadFloats(v, f, 4, 4, c); o = Rect{f[0], f[1], f[2], f[3]}; }
     static Json write(const Rect& v) { float f[4] = {v.x, v.y, v.width, v.height}; return detail::WriteFloats(f, 4); }
 };
+// The mask's number, one layer's name, or a list of layer names; an unknown name is a content error.
 template <>
 struct FieldCodec<LayerMask> : DefaultCodecOps<LayerMask> {
-    static void read(const Json& v, LayerMask& o, LoadContext& c) { int i = 0; FieldCodec<int>::read(v, i, c); o.value = i; }
-    static Json write(const LayerMask& v) { return Json(v.value); }
+    static void read(const Json& v, LayerMask& out, LoadContext& ctx);
+    static Json write(const LayerMask& v);
+};
+// Three or four channels of 0 to 255 (r, g, b, a; alpha 255 when left out).
+template <>
+struct FieldCodec<Color32> : DefaultCodecOps<Color32> {
+    static void read(const Json& v, Color32& out, LoadContext& ctx);
+    static Json write(const Color32& v);
+};
+// {"center": [x, y, z], "size": [x, y, z]}; a part left out is zero.
+template <>
+struct FieldCodec<Bounds> : DefaultCodecOps<Bounds> {
+    static void read(const Json& v, Bounds& out, LoadContext& ctx);
+    static Json write(const Bounds& v);
+};
+// A list of keys, each {"time", "value", "inTangent", "outTangent"} (tangents 0 when left out) or
+// [time, value] or [time, value, inTangent, outTangent]; kept in time order.
+template <>
+struct FieldCodec<AnimationCurve> : DefaultCodecOps<AnimationCurve> {
+    static void read(const Json& v, AnimationCurve& out, LoadContext& ctx);
+    static Json write(const AnimationCurve& v);
 };
 
 // A written reference: a scene object's path (a component's object's), else the name (engine/core/ObjectPath.h).

@@ -54,6 +54,11 @@ struct TimelineBinding {
 };
 
 enum class DirectorWrapMode { Hold = 0, Loop = 1, None = 2 };
+inline EnumNameList EnumNames(DirectorWrapMode) {
+    static constexpr EnumName names[] = {
+        {"Hold", DirectorWrapMode::Hold}, {"Loop", DirectorWrapMode::Loop}, {"None", DirectorWrapMode::None}};
+    return names;
+}
 enum class PlayState { Paused = 0, Playing = 1 };
 
 class TimelineDirector : public Behaviour {

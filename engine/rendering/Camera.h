@@ -21,6 +21,12 @@ class RenderTexture;
 // written for the real thing ask.
 enum class CameraType { Game = 1, SceneView = 2, Preview = 4, Reflection = 16 };
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+inline EnumNameList EnumNames(CameraClearFlags) {
+    static constexpr EnumName names[] = {
+        {"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor},
+        {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing}};
+    return names;
+}
 
 // A half-line from a camera through a screen point; direction is unit length.
 struct CameraRay {

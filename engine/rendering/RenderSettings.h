@@ -17,6 +17,12 @@
 namespace engine {
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+inline EnumNameList EnumNames(FogMode) {
+    static constexpr EnumName names[] = {
+        {"Linear", FogMode::Linear}, {"Exponential", FogMode::Exponential},
+        {"ExponentialSquared", FogMode::ExponentialSquared}};
+    return names;
+}
 
 class RenderSettings {
 public:

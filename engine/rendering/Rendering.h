@@ -138,7 +138,22 @@ public:
 
 // Own names: the UI text has enums of its own with other members.
 enum class TextMeshAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+inline EnumNameList EnumNames(TextMeshAnchor) {
+    static constexpr EnumName names[] = {
+        {"UpperLeft", TextMeshAnchor::UpperLeft}, {"UpperCenter", TextMeshAnchor::UpperCenter},
+        {"UpperRight", TextMeshAnchor::UpperRight}, {"MiddleLeft", TextMeshAnchor::MiddleLeft},
+        {"MiddleCenter", TextMeshAnchor::MiddleCenter}, {"MiddleRight", TextMeshAnchor::MiddleRight},
+        {"LowerLeft", TextMeshAnchor::LowerLeft}, {"LowerCenter", TextMeshAnchor::LowerCenter},
+        {"LowerRight", TextMeshAnchor::LowerRight}};
+    return names;
+}
 enum class TextMeshAlignment { Left, Center, Right };
+inline EnumNameList EnumNames(TextMeshAlignment) {
+    static constexpr EnumName names[] = {
+        {"Left", TextMeshAlignment::Left}, {"Center", TextMeshAlignment::Center},
+        {"Right", TextMeshAlignment::Right}};
+    return names;
+}
 
 // Text drawn in the world; the mesh renderer beside it decides visibility.
 class TextMesh : public Component {
@@ -161,7 +176,17 @@ public:
 };
 
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
+inline EnumNameList EnumNames(LightType) {
+    static constexpr EnumName names[] = {
+        {"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}};
+    return names;
+}
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+inline EnumNameList EnumNames(LightShadows) {
+    static constexpr EnumName names[] = {
+        {"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}};
+    return names;
+}
 
 class Light : public Behaviour {
 public:

@@ -22,6 +22,12 @@
 namespace engine {
 
 enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+inline EnumNameList EnumNames(CanvasRenderMode) {
+    static constexpr EnumName names[] = {
+        {"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
+        {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera}, {"WorldSpace", CanvasRenderMode::WorldSpace}};
+    return names;
+}
 
 class Canvas : public Behaviour {
 public:

@@ -75,7 +75,20 @@ private:
 };
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+inline EnumNameList EnumNames(ImageType) {
+    static constexpr EnumName names[] = {
+        {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled},
+        {"Filled", ImageType::Filled}};
+    return names;
+}
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+inline EnumNameList EnumNames(FillMethod) {
+    static constexpr EnumName names[] = {
+        {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+        {"Radial90", FillMethod::Radial90}, {"Radial180", FillMethod::Radial180},
+        {"Radial360", FillMethod::Radial360}};
+    return names;
+}
 
 class Image : public Graphic {
 public:

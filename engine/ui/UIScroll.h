@@ -12,6 +12,12 @@
 namespace engine {
 
 enum class ScrollMovement { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+inline EnumNameList EnumNames(ScrollMovement) {
+    static constexpr EnumName names[] = {
+        {"Unrestricted", ScrollMovement::Unrestricted}, {"Elastic", ScrollMovement::Elastic},
+        {"Clamped", ScrollMovement::Clamped}};
+    return names;
+}
 
 class ScrollView : public Behaviour,
                    public UIAnimated,

@@ -31,6 +31,12 @@ namespace engine {
 
 enum class TextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Flush = 4, Geometry = 5 };
 enum class TextVerticalAlignment { Top = 0, Middle = 1, Bottom = 2 };
+inline EnumNameList EnumNames(TextVerticalAlignment) {
+    static constexpr EnumName names[] = {
+        {"Top", TextVerticalAlignment::Top}, {"Middle", TextVerticalAlignment::Middle},
+        {"Bottom", TextVerticalAlignment::Bottom}};
+    return names;
+}
 enum class TextElementType { Character, Sprite };
 
 struct TextCharacterInfo {
@@ -163,6 +169,15 @@ private:
 // The nine anchors of the legacy text, row by row from the upper left.
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                         LowerLeft, LowerCenter, LowerRight };
+inline EnumNameList EnumNames(TextAnchor) {
+    static constexpr EnumName names[] = {
+        {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+        {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerRight", TextAnchor::LowerRight}};
+    return names;
+}
 
 class LegacyText : public Graphic {
 public:

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 #include "engine/content/Content.h"
 #include "engine/content/Resources.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Rendering.h"
 
 using namespace engine;
 
@@ -53,6 +55,26 @@ public:
     }
 };
 
+// One field of each kind content writes by name or as a small structure.
+class Shaper : public Behaviour {
+public:
+    static constexpr const char* TypeName = "Shaper";
+    AnimationCurve curve;
+    Color32 tint;
+    Bounds area;
+    LayerMask mask;
+    CameraClearFlags clear = CameraClearFlags::Skybox;
+    LightType light = LightType::Point;
+    static void Describe(TypeTable<Shaper>& t) {
+        t.Field("curve", &Shaper::curve)
+            .Field("tint", &Shaper::tint)
+            .Field("area", &Shaper::area)
+            .Field("mask", &Shaper::mask)
+            .Field("clear", &Shaper::clear)
+            .Field("light", &Shaper::light);
+    }
+};
+
 class TestSettings : public Asset {
 public:
     static constexpr const char* TypeName = "TestSettings";
@@ -64,6 +86,7 @@ public:
 void Register(Runtime&) {
     TypeRegistry::Add<Linker>();
     TypeRegistry::Add<Holder>();
+    TypeRegistry::Add<Shaper>();
     TypeRegistry::Add<TestSettings>();
 }
 
@@ -278,6 +301,74 @@ TEST(Content, ReferencesInRecordsAndListsResolveAndFollowCopies) {
     EXPECT_EQ(l->crate.get(), Root("Hero"));
 }
 
+TEST(Content, CurvesColoursBoundsAndNamedEnumsAndMasks) {
+    std::string dir = TempCopyOfFixture();
+    Write(dir + "/scenes/1_Linked.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Shaper", "fields": {
+            "curve": [{"time": 2, "value": 4, "inTangent": 0, "outTangent": 0},
+                      [0, 0, 0, 1], {"time": 1, "value": 1, "inTangent": 1, "outTangent": 3}],
+            "tint": [255, 128, 0], "area": {"center": [1, 2, 3], "size": [2, 4, 6]},
+            "mask": ["Ground", "Enemy"], "clear": "SolidColor", "light": "Spot"}}]},
+        {"name": "B", "components": [{"type": "Shaper", "fields": {"mask": "UI", "clear": 3, "light": 1}}]}]})");
+    auto rt = test::MakeRuntime(dir, Register);
+    rt->Boot(1);
+    ASSERT_EQ(rt->contentErrors(), 0);
+    auto* a = FindObject("A")->GetComponent<Shaper>();
+    auto* b = FindObject("B")->GetComponent<Shaper>();
+
+    ASSERT_EQ(a->curve.length(), 3);
+    EXPECT_EQ(a->curve.keys[0].time, 0) << "keys are kept in time order";
+    EXPECT_EQ(a->curve.keys[2].value, 4);
+    // Keys (0, 0, out 1), (1, 1, in 1, out 3), (2, 4, in 0): Hermite between neighbours, held outside.
+    struct Row {
+        const char* where;
+        float t, value;
+    };
+    const Row rows[] = {
+        {"before the first key", -5, 0},
+        {"at the first key", 0, 0},
+        {"between the first two: on the line both tangents follow", 0.5f, 0.5f},
+        {"at a middle key", 1, 1},
+        // s = 0.5, dt = 1: h00 = h01 = 0.5, h10 = 0.125, h11 = -0.125 -> 0.5 + 0.375 + 2 - 0 = 2.875
+        {"between the last two", 1.5f, 2.875f},
+        // s = 0.25: h00 = 0.84375, h10 = 0.140625, h01 = 0.15625 -> 0.84375 + 0.421875 + 0.625 = 1.890625
+        {"a quarter into the last segment", 1.25f, 1.890625f},
+        {"at the last key", 2, 4},
+        {"after the last key", 7, 4},
+    };
+    for (const Row& r : rows) EXPECT_FLOAT_EQ(a->curve.Evaluate(r.t), r.value) << r.where;
+
+    EXPECT_EQ(a->tint, Color32(255, 128, 0, 255));
+    EXPECT_EQ(a->area.center, Vector3(1, 2, 3));
+    EXPECT_EQ(a->area.size(), Vector3(2, 4, 6));
+    EXPECT_EQ(a->mask.value, (1 << 8) | (1 << 10));
+    EXPECT_EQ(a->clear, CameraClearFlags::SolidColor);
+    EXPECT_EQ(a->light, LightType::Spot);
+    EXPECT_EQ(b->mask.value, 1 << 5) << "one name is that layer";
+    EXPECT_EQ(b->clear, CameraClearFlags::Depth) << "numbers still read";
+    EXPECT_EQ(b->light, LightType::Directional);
+
+    // A copy carries every kind over, and the written form reads back to the same values.
+    SceneObject* copy = Instantiate(a->sceneObject());
+    auto* c = copy->GetComponent<Shaper>();
+    EXPECT_FLOAT_EQ(c->curve.Evaluate(1.5f), 2.875f);
+    EXPECT_EQ(c->tint, a->tint);
+    EXPECT_EQ(c->area, a->area);
+    EXPECT_EQ(c->mask.value, a->mask.value);
+    const TypeInfo& type = TypeOf<Shaper>();
+    Shaper& back = *b;
+    LoadContext ctx;
+    for (const FieldInfo& f : type.fields) f.read(static_cast<Object*>(&back), f.write(static_cast<Object*>(a)), ctx);
+    EXPECT_EQ(back.curve.length(), 3);
+    EXPECT_FLOAT_EQ(back.curve.Evaluate(1.25f), 1.890625f);
+    EXPECT_EQ(back.tint, a->tint);
+    EXPECT_EQ(back.area, a->area);
+    EXPECT_EQ(back.mask.value, a->mask.value);
+    EXPECT_EQ(back.clear, a->clear);
+    rt.reset();
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Content, BadContentGivesOneClearLine) {
     struct File {
         const char* path;  // inside the content folder
@@ -349,6 +440,22 @@ TEST(Content, BadContentGivesOneClearLine) {
         {"a placed resource that is no template",
          {{scene, R"({"objects":[{"name":"P","template":"Settings"}]})"}}, scene,
          "object 'P', key 'template': resource 'Settings' is not a template", false, 0},
+        {"an unknown enumeration name",
+         {{scene, R"({"objects":[{"name":"A","components":[{"type":"Shaper","fields":{"clear":"Solid"}}]}]})"}}, scene,
+         "object 'A', component 'Shaper', key 'clear': unknown name 'Solid' (expected one of Skybox, SolidColor, Depth, "
+         "Nothing, or a number)", false, 0},
+        {"an unknown layer name in a mask",
+         {{scene, R"({"objects":[{"name":"A","components":[{"type":"Shaper","fields":{"mask":["Ground","Grund"]}}]}]})"}}, scene,
+         "object 'A', component 'Shaper', key 'mask[1]': unknown layer 'Grund'", false, 0},
+        {"a colour channel beyond 255",
+         {{scene, R"({"objects":[{"name":"A","components":[{"type":"Shaper","fields":{"tint":[0,256,0]}}]}]})"}}, scene,
+         "key 'tint[1]': integer out of range", false, 0},
+        {"a curve key without a value",
+         {{scene, R"({"objects":[{"name":"A","components":[{"type":"Shaper","fields":{"curve":[{"time":1}]}}]}]})"}}, scene,
+         "key 'curve[0]': a key needs \"time\" and \"value\"", false, 0},
+        {"bounds with an unknown part",
+         {{scene, R"({"objects":[{"name":"A","components":[{"type":"Shaper","fields":{"area":{"centre":[0,0,0]}}}]}]})"}}, scene,
+         "key 'area.centre': unknown key", false, 0},
         {"a name that is not a string", {{scene, R"({"objects":[{"name":["A"],"components":[]}]})"}}, scene,
          "key 'name': expected a string", false, 0},
     };
