@@ -111,7 +111,9 @@ engine::Task<void> GameProgressHandler::LoadGameProgress() {
 
 std::unique_ptr<PlayerData> GameProgressHandler::ReadRecord(const std::string& text) {
     auto d = std::make_unique<PlayerData>();
-    engine::RecordFromJson(text, *d);
+    engine::RecordFromJson(text, *d, [](const std::string& key, const std::string& what) {
+        Log::Warning("Stored progress: " + key + " " + what);
+    });
     d->MendUnrepresentable();
     return d;
 }
@@ -195,7 +197,7 @@ engine::FileResult GameProgressHandler::FinishInterruptedSave(engine::IFileSyste
         if (fs.ReadAllText(kMain, text)) {
             try {
                 PlayerData probe;  // a check only: not mended, so it reports nothing
-                engine::RecordFromJson(text, probe);
+                engine::RecordFromJson(text, probe, [](const std::string&, const std::string&) {});
                 mainWhole = true;
             } catch (const std::exception&) {
             }

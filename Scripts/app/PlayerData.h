@@ -70,7 +70,8 @@ public:
 
     // A stored record is outside input: values that cannot be represented are mended, each with a
     // warning (enumerations out of range to their default, ticks outside the calendar to 0, malformed
-    // dates to none). Everything else is kept as stored.
+    // dates to none). Everything else is kept as stored. Numbers beyond the float range are mended as they
+    // are read (GameProgressHandler::ReadRecord).
     void MendUnrepresentable();
 
     static void Describe(engine::TypeTable<PlayerData>& t);

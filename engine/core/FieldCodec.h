@@ -70,6 +70,10 @@ struct LoadContext {
     std::function<Object*(const Json& value, const std::function<bool(Object*)>& accepts)> resolve;
     // Reference fields are resolved after every object of the file exists.
     DeferredList deferred;
+    // Set by readers of stored records: a value no field can hold (a number beyond the float range) is
+    // reported here, naming what was stored and what is used, and the field keeps the value it had (a
+    // fresh record's default). Unset, such a value is a content error.
+    std::function<void(const LoadContext& at, const std::string& what)> mend;
 
     std::string where() const;
     [[noreturn]] void Fail(const std::string& what) const;
@@ -94,6 +98,8 @@ void CopyRecord(const struct TypeInfo& type, const void* src, void* dst);
 bool RecordHasRefs(const struct TypeInfo& type);
 void RemapRecord(const struct TypeInfo& type, void* rec, const RefMapper& map);
 double FloatForJson(float f);  // the double whose shortest text is the float's shortest text
+// A number (integers too) that fits a float; beyond the float range it is mended or refused (LoadContext::mend).
+void ReadFloat(const Json& v, float& out, LoadContext& ctx);
 const char* JsonKindName(const Json& v);
 }  // namespace detail
 
@@ -142,8 +148,12 @@ template <class T>
     requires std::is_floating_point_v<T>
 struct FieldCodec<T> : DefaultCodecOps<T> {
     static void read(const Json& v, T& out, LoadContext& ctx) {
-        if (!v.is_number()) ctx.Fail(std::string("expected a number, found ") + detail::JsonKindName(v));
-        out = static_cast<T>(v.get<double>());  // integers are accepted for floats
+        if constexpr (std::is_same_v<T, float>) {
+            detail::ReadFloat(v, out, ctx);
+        } else {
+            if (!v.is_number()) ctx.Fail(std::string("expected a number, found ") + detail::JsonKindName(v));
+            out = static_cast<T>(v.get<double>());  // integers are accepted for floats
+        }
     }
     static Json write(const T& v) {
         if constexpr (std::is_same_v<T, float>) return Json(detail::FloatForJson(v));
@@ -208,24 +218,24 @@ Json WriteFloats(const float* v, size_t n);
 
 template <>
 struct FieldCodec<Vector2> : DefaultCodecOps<Vector2> {
-    static void read(const Json& v, Vector2& o, LoadContext& c) { float f[2]; detail::ReadFloats(v, f, 2, 2, c); o = {f[0], f[1]}; }
+    static void read(const Json& v, Vector2& o, LoadContext& c) { float f[2] = {o.x, o.y}; detail::ReadFloats(v, f, 2, 2, c); o = {f[0], f[1]}; }
     static Json write(const Vector2& v) { float f[2] = {v.x, v.y}; return detail::WriteFloats(f, 2); }
 };
 template <>
 struct FieldCodec<Vector3> : DefaultCodecOps<Vector3> {
-    static void read(const Json& v, Vector3& o, LoadContext& c) { float f[3]; detail::ReadFloats(v, f, 3, 3, c); o = {f[0], f[1], f[2]}; }
+    static void read(const Json& v, Vector3& o, LoadContext& c) { float f[3] = {o.x, o.y, o.z}; detail::ReadFloats(v, f, 3, 3, c); o = {f[0], f[1], f[2]}; }
     static Json write(const Vector3& v) { float f[3] = {v.x, v.y, v.z}; return detail::WriteFloats(f, 3); }
 };
 template <>
 struct FieldCodec<Vector4> : DefaultCodecOps<Vector4> {
-    static void read(const Json& v, Vector4& o, LoadContext& c) { float f[4]; detail::ReadFloats(v, f, 4, 4, c); o = Vector4{f[0], f[1], f[2], f[3]}; }
+    static void read(const Json& v, Vector4& o, LoadContext& c) { float f[4] = {o.x, o.y, o.z, o.w}; detail::ReadFloats(v, f, 4, 4, c); o = Vector4{f[0], f[1], f[2], f[3]}; }
     static Json write(const Vector4& v) { float f[4] = {v.x, v.y, v.z, v.w}; return detail::WriteFloats(f, 4); }
 };
 // Three numbers are Euler angles in degrees, four are x, y, z, w.
 template <>
 struct FieldCodec<Quaternion> : DefaultCodecOps<Quaternion> {
     static void read(const Json& v, Quaternion& o, LoadContext& c) {
-        float f[4];
+        float f[4] = {0, 0, 0, 1};
         size_t n = 0;
         detail::ReadFloats(v, f, 3, 4, c, &n);
         o = n == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion{f[0], f[1], f[2], f[3]};
@@ -236,7 +246,7 @@ struct FieldCodec<Quaternion> : DefaultCodecOps<Quaternion> {
 template <>
 struct FieldCodec<Color> : DefaultCodecOps<Color> {
     static void read(const Json& v, Color& o, LoadContext& c) {
-        float f[4] = {0, 0, 0, 1};
+        float f[4] = {o.r, o.g, o.b, 1};
         detail::ReadFloats(v, f, 3, 4, c);
         o = Color{f[0], f[1], f[2], f[3]};
     }

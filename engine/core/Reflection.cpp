@@ -1,6 +1,7 @@
 #include "engine/core/Reflection.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -124,9 +125,25 @@ void ReadFloats(const Json& v, float* out, size_t minCount, size_t maxCount, Loa
     }
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) ctx.Fail(std::string("expected numbers, found ") + JsonKindName(v[i]));
-        out[i] = static_cast<float>(v[i].get<double>());
+        LoadContext at = ctx;
+        at.key = ctx.key + "[" + std::to_string(i) + "]";
+        ReadFloat(v[i], out[i], at);
     }
     if (count) *count = v.size();
+}
+
+void ReadFloat(const Json& v, float& out, LoadContext& ctx) {
+    if (!v.is_number()) ctx.Fail(std::string("expected a number, found ") + JsonKindName(v));
+    const float f = static_cast<float>(v.get<double>());  // integers are accepted for floats
+    if (std::isfinite(f)) {
+        out = f;
+        return;
+    }
+    // A double beyond the float range would turn into infinity, which no record or scene can hold.
+    if (!ctx.mend) ctx.Fail("expected a number in the float range, got " + v.dump());
+    char kept[32];
+    *std::to_chars(kept, kept + sizeof kept - 1, out).ptr = '\0';
+    ctx.mend(ctx, "holds " + v.dump() + ", beyond the float range; using " + kept);
 }
 
 Json WriteFloats(const float* v, size_t n) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "Scripts/app/GameProgressHandler.h"
@@ -173,9 +174,13 @@ TEST_F(BadFiles, EachReaderGivesOneClearErrorOrAMendedValue) {
         {Reader::Record, "deep nesting", R"({"playerGold": 5, "x": )" + deep + R"(, "activeQuestIndex": 3})",
          {"Main save corrupted: playerdata.json: " + cut}, false},
         {Reader::Record, "1e400", R"({"playerGold": 5, "playerHP": 1e400})", {"Main save corrupted: playerdata.json: " + overflow}, false},
+        {Reader::Record, "float beyond range", R"({"playerGold": 5, "playerHP": 1e39})",
+         {"Stored progress: playerHP holds 1e+39, beyond the float range; using 50"}, true},
         // The cloud copy: the local record is used.
         {Reader::Cloud, "deep nesting", R"({"playerGold": 5, "x": )" + deep + "}", {"Cloud load failed: " + cut}, false},
         {Reader::Cloud, "1e400", R"({"playerHP": 1e400})", {"Cloud load failed: " + overflow}, false},
+        {Reader::Cloud, "float beyond range", R"({"playerHP": -1e39})",
+         {"Stored progress: playerHP holds -1e+39, beyond the float range; using 50"}, true},
         // The preferences: a warning, the defaults, the file left as it is.
         {Reader::Preferences, "deep nesting", R"({"format": 1, "values": {"level": )" + deep + "}}",
          {"PreferenceStore: 'prefs.json' in '<memory>' is broken: " + cut, "using empty preferences"}, true},
@@ -191,11 +196,18 @@ TEST_F(BadFiles, EachReaderGivesOneClearErrorOrAMendedValue) {
          {script + "events[0].tap.x: expected a number in the float range, got 1e+39"}, false},
         {Reader::Services, "deep nesting", R"({"ads": )" + deep + "}", {services + cut}, false},
         {Reader::Services, "1e400", R"({"ads": {"initDelay": 1e400}})", {services + overflow}, false},
+        {Reader::Services, "float beyond range", R"({"ads": {"initDelay": 1e39}})",
+         {"services.json, key 'ads.initDelay': expected a number in the float range, got 1e+39"}, false},
         // Content: one content error naming the file; the runner stops with status 1.
         {Reader::Scene, "deep nesting", R"({"objects": [)" + DeepChildren(10000) + "]}", {"0_Bad.json: " + cut}, false},
         {Reader::Scene, "1e400", R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})", {"0_Bad.json: " + overflow}, false},
         {Reader::Template, "deep nesting", R"({"template": )" + DeepChildren(10000) + "}", {"Bad.json: " + cut}, false},
         {Reader::Template, "1e400", R"({"template": {"name": "T", "scale": [1e400, 1, 1]}})", {"Bad.json: " + overflow}, false},
+        {Reader::Scene, "float beyond range",
+         R"({"objects": [{"name": "Eye", "components": [{"type": "Camera", "fields": {"fieldOfView": 1e39}}]}]})",
+         {"0_Bad.json: object 'Eye', component 'Camera', key 'fieldOfView': expected a number in the float range, got 1e+39"}, false},
+        {Reader::Template, "float beyond range", R"({"template": {"name": "T", "scale": [1, 1e39, 1]}})",
+         {"Bad.json: object 'T', key 'scale[1]': expected a number in the float range, got 1e+39"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ReaderName(c.reader)) + " x " + c.fault);
@@ -210,5 +222,45 @@ TEST_F(BadFiles, EachReaderGivesOneClearErrorOrAMendedValue) {
         ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? std::string("no line") : lines.back());
         for (const std::string& piece : c.expect) EXPECT_NE(lines[0].find(piece), std::string::npos) << lines[0];
         EXPECT_EQ(lines[0].find('\n'), std::string::npos) << "one line";
+    }
+}
+
+// A record mended on load saves as a record that loads, with the default in place of the bad number; and a
+// number the record cannot hold is never written: one error line, the files as they were.
+TEST_F(BadFiles, ARecordMendedOnLoadSavesWholeAndANonFiniteValueIsNeverWritten) {
+    fs->Put("playerdata.json", R"({"playerHP": 1e39, "playerGold": 777, "activeQuestIndex": 3})");
+    auto rt = test::MakeRuntime();
+    {
+        LogCapture log;
+        std::unique_ptr<PlayerData> d = GameProgressHandler::LoadLocal();
+        EXPECT_EQ(d->playerHP, 50);
+        EXPECT_EQ(d->playerGold, 777);
+        GameProgressHandler::SaveLocal(*d);
+        EXPECT_TRUE(log.contains("Player data saved safely!")) << "the mended record saves";
+    }
+    {
+        LogCapture log;
+        std::unique_ptr<PlayerData> again = GameProgressHandler::LoadLocal();
+        EXPECT_EQ(again->playerHP, 50);
+        EXPECT_EQ(again->playerGold, 777);
+        EXPECT_EQ(again->activeQuestIndex, 3);
+        for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
+        for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+    }
+    const std::string main = fs->Get("playerdata.json"), backup = fs->Get("playerdata.json.bak");
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        LogCapture log;
+        PlayerData d;
+        d.activeQuestIndex = 3;
+        d.musicVolume = bad;
+        GameProgressHandler::SaveLocal(d);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+        EXPECT_EQ(log.lines()[0].text, "Save failed: the record cannot store musicVolume: it is not a finite number; nothing written");
+        EXPECT_EQ(fs->Get("playerdata.json"), main);
+        EXPECT_EQ(fs->Get("playerdata.json.bak"), backup);
+        EXPECT_FALSE(fs->Exists("playerdata.json.tmp"));
     }
 }
