@@ -7,6 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/loop/Runtime.h"
+#include "engine/core/Json.h"
 
 using engine::Json;
 

@@ -16,6 +16,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/loop/Runtime.h"
 #include "engine/sdk/ServicesSettings.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/JsonText.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

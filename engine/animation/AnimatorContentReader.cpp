@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/animation/AnimationDetail.h"
+#include "engine/core/Json.h"
 
 // ---------------------------------------------------------------------------------------------------------
 // Content: the "animator" and "clip" resource kinds

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/content/Resources.h"
 #include "engine/loop/Runtime.h"
 #include "engine/loop/World.h"
+#include "engine/core/Json.h"
 
 namespace engine::content {
 namespace {

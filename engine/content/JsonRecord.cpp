@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/JsonText.h"
+#include "engine/core/Json.h"
 
 namespace engine::detail {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Json.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
@@ -31,7 +32,9 @@ Json ParseJson(std::string_view text);  // throws JsonRecordError
 
 template <class T>
 Json RecordToJsonValue(const T& record) {
-    return detail::WriteRecord(TypeOf<T>(), &record);
+    Json out;
+    detail::WriteRecord(TypeOf<T>(), &record, out);
+    return out;
 }
 
 template <class T>

@@ -1,4 +1,5 @@
 #include "engine/content/JsonText.h"
+#include "engine/core/Json.h"
 
 #include <array>
 #include <cstring>

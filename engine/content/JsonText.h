@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Json.h"
 
 namespace engine::content {
 

@@ -10,12 +10,12 @@
 #include <optional>
 #include <variant>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/content/FileSystem.h"
 #include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Runtime.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
 // How each kind of field is read from content JSON, written, copied on instantiate and re-pointed.
+// Light on purpose: every component header reaches this one, so it sees only the JSON type's forward
+// declaration. The bodies that take JSON apart live in FieldCodec.cpp; templates hand their elements to
+// helpers there. A translation unit that builds or inspects JSON itself includes engine/core/Json.h.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -13,12 +15,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
-
-using Json = nlohmann::ordered_json;
 
 // A bad content file or record: the text names the file, object, component and key where it can.
 class ContentError : public std::runtime_error {
@@ -81,9 +82,12 @@ struct LoadContext {
 
 // A copy of the context naming "<key>.<sub>", so an error points at the key that was wrong.
 LoadContext At(const LoadContext& ctx, const std::string& sub);
+
 // Fails unless the value is an object whose keys are all among the allowed ones.
 void CheckKeys(const Json& v, const LoadContext& ctx, std::initializer_list<const char*> allowed);
 
+// Every codec has read(json, value, ctx) and write(value, json): the tables call those with the JSON type
+// left incomplete. The codecs of single values also offer write(value) -> Json where it reads better.
 template <class T>
 struct FieldCodec;
 template <class T>
@@ -93,14 +97,37 @@ namespace detail {
 template <class T>
 concept RecordType = !std::is_base_of_v<Object, T> && requires { T::Describe; };
 void ReadRecord(const struct TypeInfo& type, void* rec, const Json& v, LoadContext& ctx);
-Json WriteRecord(const struct TypeInfo& type, const void* rec);
+void WriteRecord(const struct TypeInfo& type, const void* rec, Json& out);
 void CopyRecord(const struct TypeInfo& type, const void* src, void* dst);
 bool RecordHasRefs(const struct TypeInfo& type);
 void RemapRecord(const struct TypeInfo& type, void* rec, const RefMapper& map);
 double FloatForJson(float f);  // the double whose shortest text is the float's shortest text
+const char* JsonKindName(const Json& v);
+bool IsJsonNull(const Json& v);
+bool IsJsonString(const Json& v);
+
+// Integers of any width: the value checked against the target's range.
+int64_t ReadSigned(const Json& v, int64_t lo, int64_t hi, LoadContext& ctx);
+uint64_t ReadUnsigned(const Json& v, uint64_t hi, LoadContext& ctx);
+void WriteSigned(int64_t v, Json& out);
+void WriteUnsigned(uint64_t v, Json& out);
 // A number (integers too) that fits a float; beyond the float range it is mended or refused (LoadContext::mend).
 void ReadFloat(const Json& v, float& out, LoadContext& ctx);
-const char* JsonKindName(const Json& v);
+void ReadDouble(const Json& v, double& out, LoadContext& ctx);
+void WriteFloat(float v, Json& out);
+void WriteDouble(double v, Json& out);
+
+// A list: null empties it (size 0), anything but an array fails; each element is read under "<key>[i]"
+// and its deferred work handed back to ctx.
+void ReadList(const Json& v, LoadContext& ctx, const std::function<void(size_t size)>& resize,
+              const std::function<void(size_t i, const Json& element, LoadContext& at)>& readElement);
+// An array of n elements; an element whose writer answers false is left out.
+void WriteList(size_t n, const std::function<bool(size_t i, Json& element)>& writeElement, Json& out);
+
+// A reference, resolved once every object of the file exists: `accepts` tells the objects of the right
+// type, `set` takes the one found.
+void ReadReference(const Json& v, LoadContext& ctx, bool (*accepts)(Object*), std::function<void(Object*)> set);
+void WriteReference(const Object* o, Json& out);
 }  // namespace detail
 
 template <class T>
@@ -114,51 +141,31 @@ template <class T>
     requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
 struct FieldCodec<T> : DefaultCodecOps<T> {
     static void read(const Json& v, T& out, LoadContext& ctx) {
-        if (v.is_number_unsigned()) {
-            auto u = v.get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) ctx.Fail("integer out of range");
-            out = static_cast<T>(u);
-        } else if (v.is_number_integer()) {
-            auto i = v.get<int64_t>();
-            if constexpr (std::is_signed_v<T>) {
-                if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                    i > static_cast<int64_t>(std::numeric_limits<T>::max()))
-                    ctx.Fail("integer out of range");
-            } else if (i < 0) {
-                ctx.Fail("integer out of range");
-            }
-            out = static_cast<T>(i);
-        } else {
-            ctx.Fail(std::string("expected an integer, found ") + detail::JsonKindName(v));
-        }
+        if constexpr (std::is_signed_v<T>)
+            out = static_cast<T>(detail::ReadSigned(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), ctx));
+        else out = static_cast<T>(detail::ReadUnsigned(v, std::numeric_limits<T>::max(), ctx));
     }
-    static Json write(const T& v) { return Json(v); }
+    static void write(const T& v, Json& out) {
+        if constexpr (std::is_signed_v<T>) detail::WriteSigned(v, out);
+        else detail::WriteUnsigned(v, out);
+    }
 };
 
 template <>
 struct FieldCodec<bool> : DefaultCodecOps<bool> {
-    static void read(const Json& v, bool& out, LoadContext& ctx) {
-        if (!v.is_boolean()) ctx.Fail(std::string("expected true or false, found ") + detail::JsonKindName(v));
-        out = v.get<bool>();
-    }
-    static Json write(const bool& v) { return Json(v); }
+    static void read(const Json& v, bool& out, LoadContext& ctx);
+    static void write(const bool& v, Json& out);
 };
 
-template <class T>
-    requires std::is_floating_point_v<T>
-struct FieldCodec<T> : DefaultCodecOps<T> {
-    static void read(const Json& v, T& out, LoadContext& ctx) {
-        if constexpr (std::is_same_v<T, float>) {
-            detail::ReadFloat(v, out, ctx);
-        } else {
-            if (!v.is_number()) ctx.Fail(std::string("expected a number, found ") + detail::JsonKindName(v));
-            out = static_cast<T>(v.get<double>());  // integers are accepted for floats
-        }
-    }
-    static Json write(const T& v) {
-        if constexpr (std::is_same_v<T, float>) return Json(detail::FloatForJson(v));
-        else return Json(v);
-    }
+template <>
+struct FieldCodec<float> : DefaultCodecOps<float> {
+    static void read(const Json& v, float& out, LoadContext& ctx) { detail::ReadFloat(v, out, ctx); }
+    static void write(const float& v, Json& out) { detail::WriteFloat(v, out); }
+};
+template <>
+struct FieldCodec<double> : DefaultCodecOps<double> {
+    static void read(const Json& v, double& out, LoadContext& ctx) { detail::ReadDouble(v, out, ctx); }
+    static void write(const double& v, Json& out) { detail::WriteDouble(v, out); }
 };
 
 // The names an enumeration may be written with in content, beside its numbers. An enumeration opts in with
@@ -178,7 +185,6 @@ template <class E>
 concept NamedEnum = requires(E e) {
     { EnumNames(e) } -> std::convertible_to<EnumNameList>;
 };
-bool IsJsonString(const Json& v);
 // The number of a name from the list; an unknown name is a content error listing the known ones.
 int64_t ReadEnumName(const Json& v, EnumNameList names, LoadContext& ctx);
 }  // namespace detail
@@ -198,90 +204,48 @@ struct FieldCodec<T> : DefaultCodecOps<T> {
         FieldCodec<std::underlying_type_t<T>>::read(v, raw, ctx);
         out = static_cast<T>(raw);
     }
-    static Json write(const T& v) { return Json(static_cast<std::underlying_type_t<T>>(v)); }
+    static void write(const T& v, Json& out) {
+        FieldCodec<std::underlying_type_t<T>>::write(static_cast<std::underlying_type_t<T>>(v), out);
+    }
 };
 
 template <>
 struct FieldCodec<std::string> : DefaultCodecOps<std::string> {
-    static void read(const Json& v, std::string& out, LoadContext& ctx) {
-        if (v.is_null()) { out.clear(); return; }
-        if (!v.is_string()) ctx.Fail(std::string("expected a string, found ") + detail::JsonKindName(v));
-        out = v.get<std::string>();
-    }
-    static Json write(const std::string& v) { return Json(v); }
+    static void read(const Json& v, std::string& out, LoadContext& ctx);
+    static void write(const std::string& v, Json& out);
 };
 
 namespace detail {
 void ReadFloats(const Json& v, float* out, size_t minCount, size_t maxCount, LoadContext& ctx, size_t* count = nullptr);
-Json WriteFloats(const float* v, size_t n);
+void WriteFloats(const float* v, size_t n, Json& out);
 }  // namespace detail
 
-template <>
-struct FieldCodec<Vector2> : DefaultCodecOps<Vector2> {
-    static void read(const Json& v, Vector2& o, LoadContext& c) { float f[2] = {o.x, o.y}; detail::ReadFloats(v, f, 2, 2, c); o = {f[0], f[1]}; }
-    static Json write(const Vector2& v) { float f[2] = {v.x, v.y}; return detail::WriteFloats(f, 2); }
-};
-template <>
-struct FieldCodec<Vector3> : DefaultCodecOps<Vector3> {
-    static void read(const Json& v, Vector3& o, LoadContext& c) { float f[3] = {o.x, o.y, o.z}; detail::ReadFloats(v, f, 3, 3, c); o = {f[0], f[1], f[2]}; }
-    static Json write(const Vector3& v) { float f[3] = {v.x, v.y, v.z}; return detail::WriteFloats(f, 3); }
-};
-template <>
-struct FieldCodec<Vector4> : DefaultCodecOps<Vector4> {
-    static void read(const Json& v, Vector4& o, LoadContext& c) { float f[4] = {o.x, o.y, o.z, o.w}; detail::ReadFloats(v, f, 4, 4, c); o = Vector4{f[0], f[1], f[2], f[3]}; }
-    static Json write(const Vector4& v) { float f[4] = {v.x, v.y, v.z, v.w}; return detail::WriteFloats(f, 4); }
-};
+// The codecs of single values: bodies in FieldCodec.cpp.
+#define KAVRI_VALUE_CODEC(T)                                      \
+    template <>                                                   \
+    struct FieldCodec<T> : DefaultCodecOps<T> {                   \
+        static void read(const Json& v, T& out, LoadContext& ctx); \
+        static void write(const T& v, Json& out);                 \
+        static Json write(const T& v);                            \
+    }
+KAVRI_VALUE_CODEC(Vector2);
+KAVRI_VALUE_CODEC(Vector3);
+KAVRI_VALUE_CODEC(Vector4);
 // Three numbers are Euler angles in degrees, four are x, y, z, w.
-template <>
-struct FieldCodec<Quaternion> : DefaultCodecOps<Quaternion> {
-    static void read(const Json& v, Quaternion& o, LoadContext& c) {
-        float f[4] = {0, 0, 0, 1};
-        size_t n = 0;
-        detail::ReadFloats(v, f, 3, 4, c, &n);
-        o = n == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion{f[0], f[1], f[2], f[3]};
-    }
-    static Json write(const Quaternion& q) { float f[4] = {q.x, q.y, q.z, q.w}; return detail::WriteFloats(f, 4); }
-};
+KAVRI_VALUE_CODEC(Quaternion);
 // Three numbers are r, g, b with full alpha.
-template <>
-struct FieldCodec<Color> : DefaultCodecOps<Color> {
-    static void read(const Json& v, Color& o, LoadContext& c) {
-        float f[4] = {o.r, o.g, o.b, 1};
-        detail::ReadFloats(v, f, 3, 4, c);
-        o = Color{f[0], f[1], f[2], f[3]};
-    }
-    static Json write(const Color& v) { float f[4] = {v.r, v.g, v.b, v.a}; return detail::WriteFloats(f, 4); }
-};
-template <>
-struct FieldCodec<Rect> : DefaultCodecOps<Rect> {
-    static void read(const Json& v, Rect& o, LoadContext& c) { float f[4] = {o.x, o.y, o.width, o.height}; detail::ReadFloats(v, f, 4, 4, c); o = Rect{f[0], f[1], f[2], f[3]}; }
-    static Json write(const Rect& v) { float f[4] = {v.x, v.y, v.width, v.height}; return detail::WriteFloats(f, 4); }
-};
+KAVRI_VALUE_CODEC(Color);
+KAVRI_VALUE_CODEC(Rect);
 // The mask's number, one layer's name, or a list of layer names; an unknown name is a content error.
-template <>
-struct FieldCodec<LayerMask> : DefaultCodecOps<LayerMask> {
-    static void read(const Json& v, LayerMask& out, LoadContext& ctx);
-    static Json write(const LayerMask& v);
-};
+KAVRI_VALUE_CODEC(LayerMask);
 // Three or four channels of 0 to 255 (r, g, b, a; alpha 255 when left out).
-template <>
-struct FieldCodec<Color32> : DefaultCodecOps<Color32> {
-    static void read(const Json& v, Color32& out, LoadContext& ctx);
-    static Json write(const Color32& v);
-};
+KAVRI_VALUE_CODEC(Color32);
 // {"center": [x, y, z], "size": [x, y, z]}; a part left out is zero.
-template <>
-struct FieldCodec<Bounds> : DefaultCodecOps<Bounds> {
-    static void read(const Json& v, Bounds& out, LoadContext& ctx);
-    static Json write(const Bounds& v);
-};
+KAVRI_VALUE_CODEC(Bounds);
 // A list of keys, each {"time", "value", "inTangent", "outTangent"} (tangents 0 when left out) or
 // [time, value] or [time, value, inTangent, outTangent]; kept in time order.
-template <>
-struct FieldCodec<AnimationCurve> : DefaultCodecOps<AnimationCurve> {
-    static void read(const Json& v, AnimationCurve& out, LoadContext& ctx);
-    static Json write(const AnimationCurve& v);
-};
+KAVRI_VALUE_CODEC(AnimationCurve);
+#undef KAVRI_VALUE_CODEC
 
 // A written reference: a scene object's path (a component's object's), else the name (engine/core/ObjectPath.h).
 std::string ReferenceText(const Object* o);
@@ -292,28 +256,11 @@ template <class T>
 struct FieldCodec<Ref<T>> {
     static constexpr bool hasRefs = true;
     static void read(const Json& v, Ref<T>& out, LoadContext& ctx) {
-        if (v.is_null()) { out = nullptr; return; }
-        if (!v.is_string() && !(v.is_object() && v.contains("resource")))
-            ctx.Fail(std::string("expected a path or {\"resource\": ...}, found ") + detail::JsonKindName(v));
-        if (!ctx.resolve) ctx.Fail("references cannot be set here");
-        LoadContext where = ctx;
-        where.deferred.clear();
-        ctx.deferred.push_back([&out, v, where]() {
-            Object* o = nullptr;
-            try {
-                o = where.resolve(v, [](Object* c) { return dynamic_cast<T*>(c) != nullptr; });
-            } catch (const ReferenceError& e) {
-                where.Fail(e.problem);
-            }
-            T* t = dynamic_cast<T*>(o);
-            if (!t) where.Fail("reference " + v.dump() + " not found or of another type");
-            out = t;
-        });
+        detail::ReadReference(
+            v, ctx, [](Object* c) { return dynamic_cast<T*>(c) != nullptr; },
+            [&out](Object* o) { out = dynamic_cast<T*>(o); });
     }
-    static Json write(const Ref<T>& r) {
-        if (!r) return Json();
-        return Json(ReferenceText(r.get()));
-    }
+    static void write(const Ref<T>& r, Json& out) { detail::WriteReference(r.get(), out); }
     static void copy(const Ref<T>& s, Ref<T>& d) { d = s; }
     static void remap(Ref<T>& r, const RefMapper& map) {
         if (T* t = r.get()) r = dynamic_cast<T*>(map(t));
@@ -324,22 +271,13 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static constexpr bool hasRefs = FieldCodec<T>::hasRefs;
     static void read(const Json& v, std::vector<T>& out, LoadContext& ctx) {
-        if (v.is_null()) { out.clear(); return; }
-        if (!v.is_array()) ctx.Fail(std::string("expected an array, found ") + detail::JsonKindName(v));
-        out.clear();
-        out.resize(v.size());  // sized first: deferred references point into it
-        for (size_t i = 0; i < v.size(); ++i) {
-            LoadContext sub = ctx;
-            sub.key = ctx.key + "[" + std::to_string(i) + "]";
-            sub.deferred.clear();
-            FieldCodec<T>::read(v[i], out[i], sub);
-            for (auto& d : sub.deferred) ctx.deferred.push_back(std::move(d));
-        }
+        // Sized first: deferred references point into it.
+        detail::ReadList(
+            v, ctx, [&out](size_t n) { out.clear(); out.resize(n); },
+            [&out](size_t i, const Json& e, LoadContext& at) { FieldCodec<T>::read(e, out[i], at); });
     }
-    static Json write(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::write(e));
-        return a;
+    static void write(const std::vector<T>& v, Json& out) {
+        detail::WriteList(v.size(), [&v](size_t i, Json& e) { FieldCodec<T>::write(v[i], e); return true; }, out);
     }
     static void copy(const std::vector<T>& s, std::vector<T>& d) {
         d.resize(s.size());
@@ -358,7 +296,7 @@ template <class R>
 struct FieldCodec<R> {
     static constexpr bool hasRefs = true;  // known only from the table: remap asks it
     static void read(const Json& v, R& out, LoadContext& ctx) { detail::ReadRecord(TypeOf<R>(), &out, v, ctx); }
-    static Json write(const R& v) { return detail::WriteRecord(TypeOf<R>(), &v); }
+    static void write(const R& v, Json& out) { detail::WriteRecord(TypeOf<R>(), &v, out); }
     static void copy(const R& s, R& d) { detail::CopyRecord(TypeOf<R>(), &s, &d); }
     static void remap(R& r, const RefMapper& m) { detail::RemapRecord(TypeOf<R>(), &r, m); }
 };
@@ -370,24 +308,24 @@ struct FieldCodec<std::vector<std::unique_ptr<R>>> {
     using V = std::vector<std::unique_ptr<R>>;
     static constexpr bool hasRefs = true;
     static void read(const Json& v, V& out, LoadContext& ctx) {
-        if (v.is_null()) { out.clear(); return; }
-        if (!v.is_array()) ctx.Fail(std::string("expected an array, found ") + detail::JsonKindName(v));
-        V fresh;
-        for (size_t i = 0; i < v.size(); ++i) {
-            auto r = std::make_unique<R>();
-            LoadContext sub = ctx;
-            sub.key = ctx.key + "[" + std::to_string(i) + "]";
-            FieldCodec<R>::read(v[i], *r, sub);
-            for (auto& d : sub.deferred) ctx.deferred.push_back(std::move(d));  // they point into *r
-            fresh.push_back(std::move(r));
-        }
-        out = std::move(fresh);
+        V fresh;  // the field changes only when every element reads
+        detail::ReadList(
+            v, ctx,
+            [&fresh](size_t n) {
+                for (size_t i = 0; i < n; ++i) fresh.push_back(std::make_unique<R>());
+            },
+            [&fresh](size_t i, const Json& e, LoadContext& at) { FieldCodec<R>::read(e, *fresh[i], at); });
+        out = std::move(fresh);  // deferred references point into the records, which keep their places
     }
-    static Json write(const V& v) {
-        Json a = Json::array();
-        for (const auto& e : v)
-            if (e) a.push_back(FieldCodec<R>::write(*e));
-        return a;
+    static void write(const V& v, Json& out) {
+        detail::WriteList(
+            v.size(),
+            [&v](size_t i, Json& e) {
+                if (!v[i]) return false;
+                FieldCodec<R>::write(*v[i], e);
+                return true;
+            },
+            out);
     }
     static void copy(const V& s, V& d) {
         d.clear();

@@ -4,7 +4,12 @@
 #include <climits>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Log.h"
 
@@ -745,6 +750,22 @@ void Matrix4x4::SetColumn(int col, const Vector4& v) {
 void Matrix4x4::SetRow(int row, const Vector4& v) {
     for (int col = 0; col < 4; ++col) m(row, col) = v[col];
 }
+
+glm::vec2 Vector2::toGlm() const { return {x, y}; }
+Vector2 Vector2::fromGlm(const glm::vec2& v) { return {v.x, v.y}; }
+glm::vec3 Vector3::toGlm() const { return {x, y, z}; }
+Vector3 Vector3::fromGlm(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec4 Vector4::toGlm() const { return {x, y, z, w}; }
+Vector4 Vector4::fromGlm(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
+glm::quat Quaternion::toGlm() const {
+    glm::quat q;
+    q.x = x;
+    q.y = y;
+    q.z = z;
+    q.w = w;
+    return q;
+}
+Quaternion Quaternion::fromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 
 glm::mat4 Matrix4x4::toGlm() const {
     glm::mat4 g(0.0f);

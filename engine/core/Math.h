@@ -9,11 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
+#include <glm/fwd.hpp>  // the conversions take the library's types by name; Math.cpp has the whole library
 
 namespace engine {
 
@@ -173,8 +169,8 @@ struct Vector2 {
     static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity, float smoothTime,
                               float deltaTime);
 
-    glm::vec2 toGlm() const { return {x, y}; }
-    static Vector2 fromGlm(glm::vec2 v) { return {v.x, v.y}; }
+    glm::vec2 toGlm() const;
+    static Vector2 fromGlm(const glm::vec2& v);
 };
 inline Vector2 operator*(float s, const Vector2& v) { return v * s; }
 
@@ -255,8 +251,8 @@ struct Vector3 {
     // A unit vector perpendicular to v; prefers the one closest to up so horizontal turns stay yaw turns.
     static Vector3 AnyPerpendicular(const Vector3& v);
 
-    glm::vec3 toGlm() const { return {x, y, z}; }
-    static Vector3 fromGlm(glm::vec3 v) { return {v.x, v.y, v.z}; }
+    glm::vec3 toGlm() const;
+    static Vector3 fromGlm(const glm::vec3& v);
 };
 inline Vector3 operator*(float s, const Vector3& v) { return v * s; }
 
@@ -308,8 +304,8 @@ struct Vector4 {
     static Vector4 Max(const Vector4& a, const Vector4& b);
     static Vector4 Project(const Vector4& v, const Vector4& onNormal);
 
-    glm::vec4 toGlm() const { return {x, y, z, w}; }
-    static Vector4 fromGlm(glm::vec4 v) { return {v.x, v.y, v.z, v.w}; }
+    glm::vec4 toGlm() const;
+    static Vector4 fromGlm(const glm::vec4& v);
 };
 inline Vector4 operator*(float s, const Vector4& v) { return v * s; }
 
@@ -375,15 +371,8 @@ struct Quaternion {
     }
     float operator[](int i) const { return const_cast<Quaternion&>(*this)[i]; }
 
-    glm::quat toGlm() const {
-        glm::quat q;
-        q.x = x;
-        q.y = y;
-        q.z = z;
-        q.w = w;
-        return q;
-    }
-    static Quaternion fromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+    glm::quat toGlm() const;
+    static Quaternion fromGlm(const glm::quat& q);
 };
 
 // RGBA, 1 = full intensity.

@@ -4,7 +4,6 @@
 // instantiate, and the JSON record serializer.
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,11 +19,24 @@ namespace engine {
 
 class Component;
 
+// Writes a field's value: write(obj) gives the JSON back (where the JSON type is complete); write.into(obj,
+// out) fills a JSON value in place, which the tables can do with the type left incomplete.
+struct FieldWriter {
+    std::function<void(const void* obj, Json& out)> into;
+    template <class J = Json>
+    J operator()(const void* obj) const {
+        J out;
+        into(obj, out);
+        return out;
+    }
+    explicit operator bool() const { return static_cast<bool>(into); }
+};
+
 struct FieldInfo {
     std::string name;
     // The object pointer is the Object sub-object for engine objects, the record itself for plain records.
     std::function<void(void* obj, const Json& value, LoadContext& ctx)> read;
-    std::function<Json(const void* obj)> write;
+    FieldWriter write;
     std::function<void(const void* src, void* dst)> copy;
     std::function<void(void* obj, const RefMapper& map)> remap;  // re-points references, when the field holds any
 };
@@ -114,7 +126,7 @@ public:
         FieldInfo f;
         f.name = name;
         f.read = [member](void* o, const Json& v, LoadContext& ctx) { FieldCodec<F>::read(v, self(o)->*member, ctx); };
-        f.write = [member](const void* o) { return FieldCodec<F>::write(self(o)->*member); };
+        f.write.into = [member](const void* o, Json& out) { FieldCodec<F>::write(self(o)->*member, out); };
         f.copy = [member](const void* s, void* d) { FieldCodec<F>::copy(self(s)->*member, self(d)->*member); };
         if constexpr (FieldCodec<F>::hasRefs)
             f.remap = [member](void* o, const RefMapper& m) { FieldCodec<F>::remap(self(o)->*member, m); };

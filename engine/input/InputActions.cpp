@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include "engine/input/InputActions.h"
 #include "engine/input/InputState.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/content/PreferenceStore.h"
 #include "engine/core/Reflection.h"
 #include "engine/loop/Runtime.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -434,6 +435,50 @@ void RegisterLocalization(Runtime& runtime) {
     Resources::RegisterKind("fallbackfonts", ReadFallbackFonts);
     runtime.AddStartupHook({StartupPhase::BeforeSceneLoad, -1000, "Localization.Initialize",
                             [] { Localization::Initialize(); }});
+}
+
+// ---------------- the localized-string field ----------------
+void FieldCodec<LocalizedString>::read(const Json& v, LocalizedString& out, LoadContext& ctx) {
+    out = LocalizedString{};
+    if (v.is_null()) return;
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        auto slash = s.find('/');
+        if (slash == std::string::npos) {
+            out.table = Localization::kDefaultTable;
+            out.key = s;
+        } else {
+            out.table = s.substr(0, slash);
+            out.key = s.substr(slash + 1);
+        }
+        if (out.table.empty() || out.key.empty()) ctx.Fail("expected \"table/key\" or \"key\", found \"" + s + "\"");
+        return;
+    }
+    if (!v.is_object())
+        ctx.Fail(std::string("expected {\"table\": ..., \"key\": ...}, found ") + detail::JsonKindName(v));
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        LoadContext sub = ctx;
+        sub.key = ctx.key + "." + it.key();
+        if (it.key() == "table") FieldCodec<std::string>::read(it.value(), out.table, sub);
+        else if (it.key() == "key") FieldCodec<std::string>::read(it.value(), out.key, sub);
+        else if (it.key() == "keyId") FieldCodec<int64_t>::read(it.value(), out.keyId, sub);
+        else sub.Fail("unknown key of a localized string (table, key, keyId)");
+    }
+    if (out.table.empty()) out.table = Localization::kDefaultTable;
+    if (out.key.empty() && out.keyId == 0) ctx.Fail("a localized string needs a \"key\" or \"keyId\"");
+}
+
+void FieldCodec<LocalizedString>::write(const LocalizedString& v, Json& o) {
+    o = Json::object();
+    o["table"] = v.table;
+    if (!v.key.empty() || v.keyId == 0) o["key"] = v.key;
+    else o["keyId"] = v.keyId;
+}
+
+Json FieldCodec<LocalizedString>::write(const LocalizedString& v) {
+    Json o;
+    write(v, o);
+    return o;
 }
 
 }  // namespace engine

@@ -115,42 +115,9 @@ struct LocalizedString {
 
 template <>
 struct FieldCodec<LocalizedString> : DefaultCodecOps<LocalizedString> {
-    static void read(const Json& v, LocalizedString& out, LoadContext& ctx) {
-        out = LocalizedString{};
-        if (v.is_null()) return;
-        if (v.is_string()) {
-            std::string s = v.get<std::string>();
-            auto slash = s.find('/');
-            if (slash == std::string::npos) {
-                out.table = Localization::kDefaultTable;
-                out.key = s;
-            } else {
-                out.table = s.substr(0, slash);
-                out.key = s.substr(slash + 1);
-            }
-            if (out.table.empty() || out.key.empty()) ctx.Fail("expected \"table/key\" or \"key\", found \"" + s + "\"");
-            return;
-        }
-        if (!v.is_object())
-            ctx.Fail(std::string("expected {\"table\": ..., \"key\": ...}, found ") + detail::JsonKindName(v));
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            LoadContext sub = ctx;
-            sub.key = ctx.key + "." + it.key();
-            if (it.key() == "table") FieldCodec<std::string>::read(it.value(), out.table, sub);
-            else if (it.key() == "key") FieldCodec<std::string>::read(it.value(), out.key, sub);
-            else if (it.key() == "keyId") FieldCodec<int64_t>::read(it.value(), out.keyId, sub);
-            else sub.Fail("unknown key of a localized string (table, key, keyId)");
-        }
-        if (out.table.empty()) out.table = Localization::kDefaultTable;
-        if (out.key.empty() && out.keyId == 0) ctx.Fail("a localized string needs a \"key\" or \"keyId\"");
-    }
-    static Json write(const LocalizedString& v) {
-        Json o = Json::object();
-        o["table"] = v.table;
-        if (!v.key.empty() || v.keyId == 0) o["key"] = v.key;
-        else o["keyId"] = v.keyId;
-        return o;
-    }
+    static void read(const Json& v, LocalizedString& out, LoadContext& ctx);
+    static void write(const LocalizedString& v, Json& out);
+    static Json write(const LocalizedString& v);
 };
 
 // A font the text engine can fall back to for glyphs its main font lacks.

@@ -1,6 +1,7 @@
 #include "engine/presentation/PostProcess.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/loop/Runtime.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

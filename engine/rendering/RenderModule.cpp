@@ -9,6 +9,7 @@
 #include "engine/rendering/RenderSystem.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -10,8 +10,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/loop/Runtime.h"
+#include "engine/core/Json.h"
 
 namespace engine {
+
+void FieldCodec<OptionalNumber>::read(const Json& v, OptionalNumber& out, LoadContext& ctx) {
+    if (v.is_null()) {
+        out.value.reset();
+        return;
+    }
+    if (!v.is_number()) ctx.Fail(std::string("expected a number or null, found ") + detail::JsonKindName(v));
+    out.value = v.get<double>();
+}
+void FieldCodec<OptionalNumber>::write(const OptionalNumber& v, Json& out) {
+    if (v.value) out = *v.value;
+    else out = nullptr;
+}
 
 void AdsSettings::Describe(TypeTable<AdsSettings>& t) {
     t.Field("init", &AdsSettings::init)

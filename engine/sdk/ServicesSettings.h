@@ -82,12 +82,8 @@ struct OptionalNumber {
 };
 template <>
 struct FieldCodec<OptionalNumber> : DefaultCodecOps<OptionalNumber> {
-    static void read(const Json& v, OptionalNumber& out, LoadContext& ctx) {
-        if (v.is_null()) { out.value.reset(); return; }
-        if (!v.is_number()) ctx.Fail(std::string("expected a number or null, found ") + detail::JsonKindName(v));
-        out.value = v.get<double>();
-    }
-    static Json write(const OptionalNumber& v) { return v.value ? Json(*v.value) : Json(); }
+    static void read(const Json& v, OptionalNumber& out, LoadContext& ctx);
+    static void write(const OptionalNumber& v, Json& out);
 };
 
 struct AdsSettings {

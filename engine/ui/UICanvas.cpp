@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIText.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/UICanvas.h"
 #include "engine/loop/World.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 
@@ -131,8 +132,8 @@ void FieldCodec<PersistentCall>::read(const Json& v, PersistentCall& out, LoadCo
     });
 }
 
-Json FieldCodec<PersistentCall>::write(const PersistentCall& c) {
-    Json o = Json::object();
+void FieldCodec<PersistentCall>::write(const PersistentCall& c, Json& o) {
+    o = Json::object();
     o["target"] = c.target ? Json(ReferenceText(c.target.get())) : Json();
     if (!c.component.empty()) o["component"] = c.component;
     o["method"] = c.method;
@@ -140,7 +141,6 @@ Json FieldCodec<PersistentCall>::write(const PersistentCall& c) {
     else if (auto* f = std::get_if<float>(&c.arg)) o["arg"] = detail::FloatForJson(*f);
     else if (auto* b = std::get_if<bool>(&c.arg)) o["arg"] = *b;
     else if (auto* s = std::get_if<std::string>(&c.arg)) o["arg"] = *s;
-    return o;
 }
 
 // ---------------- selectable ----------------

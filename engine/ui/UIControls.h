@@ -35,7 +35,7 @@ template <>
 struct FieldCodec<PersistentCall> {
     static constexpr bool hasRefs = true;
     static void read(const Json& v, PersistentCall& out, LoadContext& ctx);
-    static Json write(const PersistentCall& c);
+    static void write(const PersistentCall& c, Json& out);
     static void copy(const PersistentCall& s, PersistentCall& d) { d = s; }
     static void remap(PersistentCall& c, const RefMapper& map) {
         if (Object* o = c.target.get()) c.target = map(o);
@@ -92,7 +92,7 @@ struct FieldCodec<UICallbacks<A...>> {
     using V = std::vector<PersistentCall>;
     static constexpr bool hasRefs = true;
     static void read(const Json& v, UICallbacks<A...>& out, LoadContext& ctx) { FieldCodec<V>::read(v, out.persistent, ctx); }
-    static Json write(const UICallbacks<A...>& e) { return FieldCodec<V>::write(e.persistent); }
+    static void write(const UICallbacks<A...>& e, Json& out) { FieldCodec<V>::write(e.persistent, out); }
     static void copy(const UICallbacks<A...>& s, UICallbacks<A...>& d) { FieldCodec<V>::copy(s.persistent, d.persistent); }
     static void remap(UICallbacks<A...>& e, const RefMapper& m) { FieldCodec<V>::remap(e.persistent, m); }
 };

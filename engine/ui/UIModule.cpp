@@ -13,6 +13,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIScroll.h"
 #include "engine/ui/UIText.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
 #include "engine/ui/UIRect.h"
+#include "engine/core/Json.h"
 
 #include <cmath>
 
@@ -14,9 +15,9 @@ void FieldCodec<detail::AnchoredPositionField>::read(const Json& v, detail::Anch
     out.fromCopy = false;
 }
 
-Json FieldCodec<detail::AnchoredPositionField>::write(const detail::AnchoredPositionField& v) {
+void FieldCodec<detail::AnchoredPositionField>::write(const detail::AnchoredPositionField& v, Json& out) {
     Vector2 p = v.owner ? v.owner->anchoredForCopy() : v.value;
-    return FieldCodec<Vector2>::write(p);
+    FieldCodec<Vector2>::write(p, out);
 }
 
 void FieldCodec<detail::AnchoredPositionField>::copy(const detail::AnchoredPositionField& s,

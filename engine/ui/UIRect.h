@@ -38,7 +38,7 @@ template <>
 struct FieldCodec<detail::AnchoredPositionField> {
     static constexpr bool hasRefs = false;
     static void read(const Json& v, detail::AnchoredPositionField& out, LoadContext& ctx);
-    static Json write(const detail::AnchoredPositionField& v);
+    static void write(const detail::AnchoredPositionField& v, Json& out);
     static void copy(const detail::AnchoredPositionField& s, detail::AnchoredPositionField& d);
     static void remap(detail::AnchoredPositionField&, const RefMapper&) {}
 };

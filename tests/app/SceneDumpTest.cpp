@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "app/SceneDump.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

@@ -17,6 +17,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/sdk/ServicesModule.h"
 #include "engine/sdk/ServicesSettings.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

@@ -15,6 +15,7 @@
 #include "engine/sdk/ServicesModule.h"
 #include "engine/sdk/ServicesSettings.h"
 #include "engine/core/Time.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

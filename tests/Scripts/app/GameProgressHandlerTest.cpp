@@ -14,6 +14,7 @@
 #include "engine/content/MemoryFileSystem.h"
 #include "engine/content/PreferenceStore.h"
 #include "engine/core/Time.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

@@ -4,6 +4,7 @@
 #include "Scripts/app/PlayerData.h"
 #include "engine/content/JsonRecord.h"
 #include "engine/core/Log.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

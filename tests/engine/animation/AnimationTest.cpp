@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

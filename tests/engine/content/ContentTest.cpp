@@ -7,6 +7,7 @@
 #include "engine/content/Resources.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Rendering.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

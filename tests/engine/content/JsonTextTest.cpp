@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/content/JsonText.h"
+#include "engine/core/Json.h"
 
 using engine::ContentError;
 using engine::Json;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/content/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/content/MemoryFileSystem.h"
 #include "engine/content/PreferenceStore.h"
+#include "engine/core/Json.h"
 
 namespace {
 

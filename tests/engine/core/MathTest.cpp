@@ -8,6 +8,7 @@
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "engine/core/Log.h"
 

@@ -9,6 +9,7 @@
 #include "engine/input/InputState.h"
 #include "engine/ui/UIControls.h"
 #include "engine/ui/UIModule.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

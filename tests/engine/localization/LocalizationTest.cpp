@@ -10,6 +10,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/content/PreferenceStore.h"
 #include "engine/sdk/ServicesModule.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

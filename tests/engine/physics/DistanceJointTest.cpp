@@ -8,6 +8,7 @@
 #include "engine/content/Content.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

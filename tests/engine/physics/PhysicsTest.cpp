@@ -17,6 +17,7 @@
 
 // The counting allocator is the shared one: the test binary can replace operator new only once.
 #include "CountingAllocator.h"
+#include "engine/core/Json.h"
 using test::g_allocations;
 using test::g_countAllocations;
 
