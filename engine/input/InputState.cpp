@@ -236,85 +236,40 @@ void InputSystem::Sample() {
     sampled.Raise(frame_);
 }
 
+namespace {
+bool Lifted(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
+
+void MoveTouch(Touch& t, const Vector2& to) {
+    t.deltaPosition += to - t.position;
+    t.position = to;
+    if (t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Moved;
+}
+
+// A release that comes in the frame of its press waits for the next frame, so the press is seen.
+void PressOrDefer(ButtonState& b, const InputEvent& e, std::vector<InputEvent>& deferred) {
+    if (!e.down && b.pressedThisFrame) deferred.push_back(e);
+    else Press(b, e.down);
+}
+}  // namespace
+
 void InputSystem::apply(const InputEvent& e, std::vector<InputEvent>& deferred) {
     using K = InputEvent::Kind;
     switch (e.kind) {
-        case K::TouchDown: {
-            frame_.touchscreen = true;
-            for (Touch& t : frame_.touches)
-                if (t.fingerId == e.id) {
-                    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-                        deferred.push_back(e);  // the finger lifted this frame: it comes down again next frame
-                        return;
-                    }
-                    // already down: a move
-                    t.deltaPosition += e.position - t.position;
-                    t.position = e.position;
-                    if (t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Moved;
-                    return;
-                }
-            bool anyDown = false;
-            for (const Touch& t : frame_.touches) anyDown |= t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
-            Touch t;
-            t.fingerId = e.id;
-            t.position = e.position;
-            t.phase = TouchPhase::Began;
-            frame_.touches.push_back(t);
-            if (!anyDown) {
-                frame_.primaryTouchId = e.id;
-                frame_.primaryPressedThisFrame = true;
-            }
-            return;
-        }
+        case K::TouchDown: return applyTouchDown(e, deferred);
         case K::TouchMove:
             for (Touch& t : frame_.touches)
-                if (t.fingerId == e.id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
-                    t.deltaPosition += e.position - t.position;
-                    t.position = e.position;
-                    if (t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Moved;
-                }
+                if (t.fingerId == e.id && !Lifted(t)) MoveTouch(t, e.position);
             return;
         case K::TouchUp:
-        case K::TouchCancel:
-            for (Touch& t : frame_.touches)
-                if (t.fingerId == e.id) {
-                    if (t.phase == TouchPhase::Began) {
-                        deferred.push_back(e);
-                        return;
-                    }
-                    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
-                        t.phase = e.kind == K::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
-                }
-            return;
+        case K::TouchCancel: return applyTouchUp(e, deferred);
         case K::PointerMove:
             frame_.mouseDelta += e.position - frame_.mousePosition;
             frame_.mousePosition = e.position;
             return;
-        case K::MouseButton: {
+        case K::MouseButton:
             if (e.id < 0 || e.id > 2) return;
-            ButtonState& b = frame_.mouseButtons[static_cast<size_t>(e.id)];
-            if (!e.down && b.pressedThisFrame) {
-                deferred.push_back(e);
-                return;
-            }
-            Press(b, e.down);
-            return;
-        }
-        case K::Key: {
-            std::string k = CanonicalKeyName(e.name);
-            if (k.empty()) {
-                Log::Warning("Input: unknown key '" + e.name + "' ignored");
-                return;
-            }
-            if (e.down) {
-                if (frame_.keysHeld.insert(k).second) frame_.keysDown.insert(k);
-            } else if (frame_.keysDown.count(k)) {
-                deferred.push_back(e);
-            } else if (frame_.keysHeld.erase(k)) {
-                frame_.keysUp.insert(k);
-            }
-            return;
-        }
+            return PressOrDefer(frame_.mouseButtons[static_cast<size_t>(e.id)], e, deferred);
+        case K::Key: return applyKey(e, deferred);
         case K::GamepadConnect:
             frame_.gamepad = e.down;
             if (!e.down) {
@@ -326,36 +281,75 @@ void InputSystem::apply(const InputEvent& e, std::vector<InputEvent>& deferred) 
             frame_.gamepad = true;
             (e.id == 1 ? frame_.rightStick : frame_.leftStick) = e.position;
             return;
-        case K::GamepadButton: {
+        case K::GamepadButton:
             frame_.gamepad = true;
-            ButtonState& b = frame_.gamepadButtons[static_cast<size_t>(e.button)];
-            if (!e.down && b.pressedThisFrame) {
-                deferred.push_back(e);
-                return;
-            }
-            Press(b, e.down);
-            return;
-        }
+            return PressOrDefer(frame_.gamepadButtons[static_cast<size_t>(e.button)], e, deferred);
         case K::Gyro:
             frame_.gyroAttitude = e.attitude;
             frame_.gyroRotationRate = e.rotationRate;
             return;
-        case K::Devices:
-            frame_.touchscreen = e.devices[0];
-            frame_.keyboard = e.devices[1];
-            frame_.mouse = e.devices[2];
-            frame_.gamepad = e.devices[3];
-            frame_.gyroSupported = e.devices[4];
-            if (!frame_.gyroSupported) gyroEnabled = false;
-            return;
+        case K::Devices: return applyDevices(e);
         case K::Click:
-            if (clickHandler) {
-                clickHandler(e.name);
-            } else {
-                Log::Warning("Input: click on '" + e.name + "' dropped: no UI is registered");
-            }
+            if (clickHandler) clickHandler(e.name);
+            else Log::Warning("Input: click on '" + e.name + "' dropped: no UI is registered");
             return;
     }
+}
+
+void InputSystem::applyTouchDown(const InputEvent& e, std::vector<InputEvent>& deferred) {
+    frame_.touchscreen = true;
+    for (Touch& t : frame_.touches)
+        if (t.fingerId == e.id) {
+            if (Lifted(t)) deferred.push_back(e);  // the finger lifted this frame: it comes down again next frame
+            else MoveTouch(t, e.position);         // already down: a move
+            return;
+        }
+    bool anyDown = false;
+    for (const Touch& t : frame_.touches) anyDown |= !Lifted(t);
+    Touch t;
+    t.fingerId = e.id;
+    t.position = e.position;
+    t.phase = TouchPhase::Began;
+    frame_.touches.push_back(t);
+    if (!anyDown) {
+        frame_.primaryTouchId = e.id;
+        frame_.primaryPressedThisFrame = true;
+    }
+}
+
+void InputSystem::applyTouchUp(const InputEvent& e, std::vector<InputEvent>& deferred) {
+    for (Touch& t : frame_.touches)
+        if (t.fingerId == e.id) {
+            if (t.phase == TouchPhase::Began) {
+                deferred.push_back(e);
+                return;
+            }
+            if (!Lifted(t)) t.phase = e.kind == InputEvent::Kind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+        }
+}
+
+void InputSystem::applyKey(const InputEvent& e, std::vector<InputEvent>& deferred) {
+    std::string k = CanonicalKeyName(e.name);
+    if (k.empty()) {
+        Log::Warning("Input: unknown key '" + e.name + "' ignored");
+        return;
+    }
+    if (e.down) {
+        if (frame_.keysHeld.insert(k).second) frame_.keysDown.insert(k);
+    } else if (frame_.keysDown.count(k)) {
+        deferred.push_back(e);
+    } else if (frame_.keysHeld.erase(k)) {
+        frame_.keysUp.insert(k);
+    }
+}
+
+void InputSystem::applyDevices(const InputEvent& e) {
+    frame_.touchscreen = e.devices[0];
+    frame_.keyboard = e.devices[1];
+    frame_.mouse = e.devices[2];
+    frame_.gamepad = e.devices[3];
+    frame_.gyroSupported = e.devices[4];
+    if (!frame_.gyroSupported) gyroEnabled = false;
 }
 
 // ---------------- legacy reads ----------------

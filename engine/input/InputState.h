@@ -236,7 +236,12 @@ public:
     Event<const InputFrame&> sampled;
 
 private:
+    // One event into the frame; a release that cannot show yet goes to `deferred` for the next frame.
     void apply(const InputEvent& e, std::vector<InputEvent>& deferred);
+    void applyTouchDown(const InputEvent& e, std::vector<InputEvent>& deferred);
+    void applyTouchUp(const InputEvent& e, std::vector<InputEvent>& deferred);
+    void applyKey(const InputEvent& e, std::vector<InputEvent>& deferred);
+    void applyDevices(const InputEvent& e);
     void evaluateActions();
 
     std::unique_ptr<InputSource> source_;
