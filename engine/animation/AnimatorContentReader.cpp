@@ -56,11 +56,7 @@ struct AnimatorContentReader {
     }
 
     void CheckKeys(const Json& obj, const std::string& key, std::initializer_list<const char*> allowed) const {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool ok = false;
-            for (const char* a : allowed) ok = ok || it.key() == a;
-            if (!ok) Problem(key + "." + it.key(), "unknown key");
-        }
+        for (const std::string& k : UnknownKeys(obj, allowed)) Problem(key + "." + k, UnknownKeyText(allowed));
     }
 
     bool Number(const Json& obj, const char* name, const std::string& key, float& out) const {

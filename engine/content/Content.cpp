@@ -21,9 +21,6 @@
 namespace engine::content {
 namespace {
 
-const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                             "components", "children", "template"};
-
 std::string Join(const std::string& parent, const std::string& name) { return parent.empty() ? name : parent + "/" + name; }
 
 // How many scene and resource reads are under way in this runtime, one inside another.
@@ -57,12 +54,10 @@ struct Builder {
     }
 
     void checkKeys(const Json& o, const std::string& path) const {
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            bool known = false;
-            for (const char* k : kObjectKeys) known |= it.key() == k;
-            if (!known)
-                at(path, it.key()).Fail("unknown object key (expected name, tag, layer, active, position, rotation, scale, components, children or template)");
-        }
+        CheckKeys(o, at(path),
+                  {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
+                   "template"},
+                  "unknown object key");
     }
 
     int readLayer(const Json& v, LoadContext& c) {
@@ -198,11 +193,7 @@ struct Builder {
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) c.Fail("component needs a \"type\" name");
         std::string typeName = cj["type"].get<std::string>();
         c.component = typeName;
-        for (auto it = cj.begin(); it != cj.end(); ++it)
-            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
-                c.key = it.key();
-                c.Fail("unknown component key (expected type, enabled or fields)");
-            }
+        CheckKeys(cj, c, {"type", "enabled", "fields"}, "unknown component key");
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent) c.Fail("unknown component type");
         Component* comp = nullptr;

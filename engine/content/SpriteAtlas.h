@@ -1,5 +1,5 @@
 #pragma once
-// Sprite atlases are supplied late: when a sprite needs its atlas the engine asks whoever subscribed.
+// Sprite atlases are supplied late: when a sprite needs its atlas, the manager asks whoever subscribed.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +23,8 @@ public:
     using Callback = std::function<void(SpriteAtlas*)>;
     // Raised when an atlas is needed: (tag, call this with the atlas).
     static Event<std::string, Callback>& atlasRequested();
-    // What the engine does when a late-bound atlas is first needed; returns false when nobody listens.
+    // Called when a sprite first needs a late-bound atlas: raises atlasRequested with the tag and the
+    // callback; false when nobody listens (the sprite then stays without its atlas).
     static bool RequestAtlas(const std::string& tag, Callback onLoaded);
 };
 

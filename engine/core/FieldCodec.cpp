@@ -26,17 +26,32 @@ LoadContext At(const LoadContext& ctx, const std::string& sub) {
     return c;
 }
 
-void CheckKeys(const Json& v, const LoadContext& ctx, std::initializer_list<const char*> allowed) {
-    if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
-    for (auto it = v.begin(); it != v.end(); ++it) {
+std::vector<std::string> UnknownKeys(const Json& object, std::initializer_list<const char*> allowed) {
+    std::vector<std::string> unknown;
+    if (!object.is_object()) return unknown;
+    for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
-        std::string list;
-        for (const char* a : allowed) {
-            known |= it.key() == a;
-            list += list.empty() ? a : std::string(", ") + a;
-        }
-        if (!known) At(ctx, it.key()).Fail("unknown key (expected " + list + ")");
+        for (const char* a : allowed) known = known || it.key() == a;
+        if (!known) unknown.push_back(it.key());
     }
+    return unknown;
+}
+
+std::string UnknownKeyText(std::initializer_list<const char*> allowed, const char* what) {
+    std::string list;
+    size_t i = 0;
+    for (const char* a : allowed) {
+        if (i > 0) list += i + 1 == allowed.size() ? " or " : ", ";
+        list += a;
+        ++i;
+    }
+    return std::string(what) + " (expected " + list + ")";
+}
+
+void CheckKeys(const Json& v, const LoadContext& ctx, std::initializer_list<const char*> allowed, const char* what) {
+    if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
+    std::vector<std::string> unknown = UnknownKeys(v, allowed);
+    if (!unknown.empty()) At(ctx, unknown.front()).Fail(UnknownKeyText(allowed, what));
 }
 
 namespace detail {

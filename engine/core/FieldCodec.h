@@ -83,8 +83,13 @@ struct LoadContext {
 // A copy of the context naming "<key>.<sub>", so an error points at the key that was wrong.
 LoadContext At(const LoadContext& ctx, const std::string& sub);
 
-// Fails unless the value is an object whose keys are all among the allowed ones.
-void CheckKeys(const Json& v, const LoadContext& ctx, std::initializer_list<const char*> allowed);
+// The one key check of every reader: the keys of an object that are not among the allowed ones, in order,
+// and the text for one of them, "unknown key (expected a, b or c)", where `what` names the kind of key.
+std::vector<std::string> UnknownKeys(const Json& object, std::initializer_list<const char*> allowed);
+std::string UnknownKeyText(std::initializer_list<const char*> allowed, const char* what = "unknown key");
+// Fails naming the first unknown key under the context's key (or when the value is no object at all).
+void CheckKeys(const Json& v, const LoadContext& ctx, std::initializer_list<const char*> allowed,
+               const char* what = "unknown key");
 
 // Every codec has read(json, value, ctx) and write(value, json): the tables call those with the JSON type
 // left incomplete. The codecs of single values also offer write(value) -> Json where it reads better.

@@ -20,7 +20,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Components answer with their object's name, like the engine does.
+    // A component has no name of its own: it answers with its object's, and renaming it renames the object.
     virtual const std::string& name() const { return name_; }
     virtual void setName(std::string n) { name_ = std::move(n); }
     // Unique over the run: never reused, even after the object is gone (handle slots are reused).

@@ -65,7 +65,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     addComponentRaw(std::move(c));
     if (activeInHierarchy_) {
-        // Creation runs inside the call, like the engine's add-component.
+        // On an active object the new component's creation step has run when the call returns.
         if (Runtime* rt = runtime()) {
             Runtime::CurrentScope scope(*rt);
             rt->onComponentActivated(*this, *raw);

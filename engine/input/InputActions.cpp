@@ -226,19 +226,11 @@ bool ParsePath(const std::string& path, InputControlPath& out, std::string& err)
     return false;
 }
 
-// Checks an object's keys against a list; fails naming the first unknown one.
-void CheckKeys(const Json& o, std::initializer_list<const char*> known, LoadContext& ctx, const std::string& at) {
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        bool ok = false;
-        for (const char* k : known) ok |= it.key() == k;
-        if (!ok) {
-            std::string list;
-            for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-            LoadContext c = ctx;
-            c.key = at.empty() ? it.key() : at + "." + it.key();
-            c.Fail("unknown key (expected " + list + ")");
-        }
-    }
+// The context naming `key` (a path inside the file), for the key check.
+LoadContext Keyed(const LoadContext& ctx, const std::string& key) {
+    LoadContext c = ctx;
+    c.key = key;
+    return c;
 }
 
 std::string Str(const Json& o, const char* key, LoadContext& ctx, const std::string& at, bool required) {
@@ -374,7 +366,7 @@ InputBindingDef ReadBinding(const Json& bj, LoadContext& ctx, const std::string&
         c.key = bat;
         c.Fail("expected an object");
     }
-    CheckKeys(bj, {"path", "interactions", "groups", "composite", "parts", "id"}, ctx, bat);
+    CheckKeys(bj, Keyed(ctx, bat), {"path", "interactions", "groups", "composite", "parts", "id"});
     InputBindingDef bd;
     bd.path = Str(bj, "path", ctx, bat, false);
     bd.interactions = Str(bj, "interactions", ctx, bat, false);
@@ -400,8 +392,8 @@ InputActionDef ReadAction(const Json& aj, LoadContext& ctx, const std::string& a
         c.key = aat;
         c.Fail("expected an object");
     }
-    CheckKeys(aj, {"name", "id", "type", "expectedControlType", "initialStateCheck", "interactions", "bindings"},
-              ctx, aat);
+    CheckKeys(aj, Keyed(ctx, aat),
+              {"name", "id", "type", "expectedControlType", "initialStateCheck", "interactions", "bindings"});
     InputActionDef ad;
     ad.name = Str(aj, "name", ctx, aat, true);
     ad.id = Str(aj, "id", ctx, aat, false);
@@ -441,7 +433,7 @@ InputActionMapDef ReadMap(const Json& mj, const std::vector<InputActionMapDef>& 
         c.key = at;
         c.Fail("expected an object");
     }
-    CheckKeys(mj, {"name", "id", "actions"}, ctx, at);
+    CheckKeys(mj, Keyed(ctx, at), {"name", "id", "actions"});
     InputActionMapDef md;
     md.name = Str(mj, "name", ctx, at, true);
     md.id = Str(mj, "id", ctx, at, false);
@@ -469,7 +461,7 @@ InputControlSchemeDef ReadControlScheme(const Json& sj, LoadContext& ctx, const 
         c.key = at;
         c.Fail("expected an object");
     }
-    CheckKeys(sj, {"name", "bindingGroup", "devices"}, ctx, at);
+    CheckKeys(sj, Keyed(ctx, at), {"name", "bindingGroup", "devices"});
     InputControlSchemeDef sd;
     sd.name = Str(sj, "name", ctx, at, true);
     sd.bindingGroup = Str(sj, "bindingGroup", ctx, at, false);
@@ -487,7 +479,7 @@ InputControlSchemeDef ReadControlScheme(const Json& sj, LoadContext& ctx, const 
                 c.key = dat;
                 c.Fail("expected an object");
             }
-            CheckKeys(ds[d], {"path", "optional"}, ctx, dat);
+            CheckKeys(ds[d], Keyed(ctx, dat), {"path", "optional"});
             InputControlSchemeDef::Device dev;
             dev.path = Str(ds[d], "path", ctx, dat, true);
             if (ds[d].contains("optional")) {
@@ -506,7 +498,7 @@ InputControlSchemeDef ReadControlScheme(const Json& sj, LoadContext& ctx, const 
 std::unique_ptr<InputActionDefinition> InputActionDefinition::Read(const Json& v, LoadContext& ctx) {
     if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
     auto def = std::make_unique<InputActionDefinition>();
-    CheckKeys(v, {"name", "version", "maps", "controlSchemes"}, ctx, "");
+    CheckKeys(v, Keyed(ctx, ""), {"name", "version", "maps", "controlSchemes"});
     def->definitionName = Str(v, "name", ctx, "", false);
     if (v.contains("version")) {
         LoadContext c = ctx;

@@ -26,15 +26,8 @@ struct ScriptError {
 const char* Kind(const Json& v) { return detail::JsonKindName(v); }
 
 void Keys(const Json& o, const std::string& at, std::initializer_list<const char*> known) {
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        bool ok = false;
-        for (const char* k : known) ok |= it.key() == k;
-        if (!ok) {
-            std::string list;
-            for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-            Fail(at + "." + it.key(), "unknown key (expected " + list + ")");
-        }
-    }
+    std::vector<std::string> unknown = UnknownKeys(o, known);
+    if (!unknown.empty()) Fail(at.empty() ? unknown.front() : at + "." + unknown.front(), UnknownKeyText(known));
 }
 
 const Json& Obj(const Json& v, const std::string& at) {
@@ -288,9 +281,7 @@ bool ParseInputScript(const std::string& jsonText, const std::string& name, Inpu
     InputScript script;
     try {
         if (!doc.is_object()) Fail("", "a script is an object with an \"events\" array");
-        for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "events" && it.key() != "devices")
-                Fail(it.key(), "unknown key (expected events or devices)");
+        Keys(doc, "", {"events", "devices"});
         if (!doc.contains("events") || !doc["events"].is_array()) Fail("events", "missing or not an array");
         if (doc.contains("devices")) {
             const Json& d = Obj(doc["devices"], "devices");

@@ -30,20 +30,10 @@ std::string Text(const Json& v, const char* key, LoadContext& ctx, bool required
     return s;
 }
 
-void OnlyKeys(const Json& v, std::initializer_list<const char*> keys, LoadContext& ctx) {
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        bool ok = false;
-        for (const char* k : keys) ok = ok || it.key() == k;
-        if (!ok) {
-            ctx.key = it.key();
-            ctx.Fail("unknown key");
-        }
-    }
-}
-
 std::unique_ptr<Object> ReadStringTable(const Json& v, LoadContext& ctx) {
     if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
-    OnlyKeys(v, {"table", "guid", "locale", "entries"}, ctx);
+    ctx.key.clear();  // keys are named from the top of the file
+    CheckKeys(v, ctx, {"table", "guid", "locale", "entries"});
     auto t = std::make_unique<StringTable>();
     t->table = Text(v, "table", ctx, true);
     t->guid = Text(v, "guid", ctx, false);
@@ -78,7 +68,8 @@ std::unique_ptr<Object> ReadStringTable(const Json& v, LoadContext& ctx) {
 
 std::unique_ptr<Object> ReadLocales(const Json& v, LoadContext& ctx) {
     if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
-    OnlyKeys(v, {"default", "fallback", "list"}, ctx);
+    ctx.key.clear();  // keys are named from the top of the file
+    CheckKeys(v, ctx, {"default", "fallback", "list"});
     auto l = std::make_unique<LocaleList>();
     l->defaultCode = Text(v, "default", ctx, false);
     l->fallbackCode = Text(v, "fallback", ctx, false);
@@ -90,7 +81,7 @@ std::unique_ptr<Object> ReadLocales(const Json& v, LoadContext& ctx) {
         LoadContext sub = ctx;
         sub.key = "list[" + std::to_string(i) + "]";
         if (!e.is_object()) sub.Fail("expected {\"name\", \"code\"}");
-        OnlyKeys(e, {"name", "code"}, sub);
+        CheckKeys(e, sub, {"name", "code"});
         std::string at = "list[" + std::to_string(i) + "]";
         Locale loc{Text(e, "name", sub, true, at), Text(e, "code", sub, true, at)};
         sub.key = at;
@@ -113,7 +104,8 @@ std::unique_ptr<Object> ReadLocales(const Json& v, LoadContext& ctx) {
 
 std::unique_ptr<Object> ReadFallbackFonts(const Json& v, LoadContext& ctx) {
     if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
-    OnlyKeys(v, {"fonts"}, ctx);
+    ctx.key.clear();  // keys are named from the top of the file
+    CheckKeys(v, ctx, {"fonts"});
     auto f = std::make_unique<FallbackFontList>();
     ctx.key = "fonts";
     if (v.contains("fonts")) FieldCodec<std::vector<std::string>>::read(v["fonts"], f->names, ctx);

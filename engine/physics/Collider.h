@@ -87,7 +87,8 @@ public:
     void setIsTrigger(bool on) { isTrigger_ = on; }
     int layer() const { return sceneObject().layer(); }
 
-    // Nearest body on this object or an ancestor (inactive ones included, like the engine).
+    // Nearest body on this object or an ancestor, inactive objects included, so a collider keeps its body
+    // while part of the chain is switched off.
     Rigidbody* attachedRigidbody() const;
     // World-space axis-aligned bounds of the shape.
     Bounds bounds() const { return worldShape().bounds(); }

@@ -138,8 +138,8 @@ public:
     // ---- settings ----
     Vector3 gravity{0, -9.81f, 0};
     Vector2 gravity2D{0, -9.81f};
-    // Queries that do not say how to treat triggers hit them, as the engine does by default; the other
-    // reading (ignored unless asked for) is defensible too, so it is this one switch for the whole world.
+    // Whether a query that does not say how to treat triggers (QueryTriggerInteraction::UseGlobal) hits
+    // them: yes by default. One switch for the whole world, so every such query agrees.
     bool queriesHitTriggers = true;
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision(int a, int b) const;
@@ -326,7 +326,8 @@ private:
     std::map<uint64_t, ContactState> contacts_;
 };
 
-// The current runtime's world, with the engine's default arguments.
+// The current runtime's world as static calls; an argument left out means any distance, the default
+// raycast layers, and triggers as the world's switch says.
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;

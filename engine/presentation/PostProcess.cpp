@@ -15,8 +15,7 @@ void ReadParameter(const Json& v, const char* key, VolumeParameter<float>& out, 
         return;
     }
     if (!p.is_object()) sub.Fail("expected a number or {\"value\", \"override\"}");
-    for (auto it = p.begin(); it != p.end(); ++it)
-        if (it.key() != "value" && it.key() != "override") sub.Fail("unknown key '" + it.key() + "' (value, override)");
+    CheckKeys(p, sub, {"value", "override"});
     if (p.contains("value")) FieldCodec<float>::read(p["value"], out.value, sub);
     if (p.contains("override")) FieldCodec<bool>::read(p["override"], out.overrideState, sub);
 }
@@ -24,18 +23,13 @@ void ReadParameter(const Json& v, const char* key, VolumeParameter<float>& out, 
 std::unique_ptr<Object> ReadProfile(const Json& v, LoadContext& ctx) {
     if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
     auto profile = std::make_unique<VolumeProfile>();
+    CheckKeys(v, ctx, {"depthOfField"}, "unknown effect");
     for (auto it = v.begin(); it != v.end(); ++it) {
         LoadContext sub = ctx;
         sub.key = it.key();
-        if (it.key() != "depthOfField") sub.Fail("unknown effect (depthOfField)");
         const Json& d = it.value();
         if (!d.is_object()) sub.Fail("expected an object");
-        for (auto k = d.begin(); k != d.end(); ++k)
-            if (k.key() != "active" && k.key() != "mode" && k.key() != "focusDistance" && k.key() != "aperture" &&
-                k.key() != "focalLength") {
-                sub.key = it.key() + "." + k.key();
-                sub.Fail("unknown key");
-            }
+        CheckKeys(d, sub, {"active", "mode", "focusDistance", "aperture", "focalLength"});
         auto* dof = profile->Add<DepthOfField>();
         if (d.contains("active")) FieldCodec<bool>::read(d["active"], dof->active, sub);
         if (d.contains("mode")) FieldCodec<int>::read(d["mode"], dof->mode, sub);

@@ -31,19 +31,6 @@ double Number(const Json& v, const char* key, LoadContext& ctx, double def) {
     return d;
 }
 
-void OnlyKeys(const Json& v, std::initializer_list<const char*> keys, LoadContext& ctx) {
-    if (!v.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKindName(v));
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        bool ok = false;
-        for (const char* k : keys) ok = ok || it.key() == k;
-        if (!ok) {
-            LoadContext sub = ctx;
-            sub.key = ctx.key.empty() ? it.key() : ctx.key + "." + it.key();
-            sub.Fail("unknown key");
-        }
-    }
-}
-
 std::string Str(const Json& v, const char* key, const std::string& def, LoadContext& ctx) {
     if (!v.contains(key)) return def;
     LoadContext sub = ctx;
@@ -73,7 +60,7 @@ MessageArg ReadArg(const Json& v, LoadContext& ctx) {
 }
 
 std::unique_ptr<Object> ReadTimeline(const Json& v, LoadContext& ctx) {
-    OnlyKeys(v, {"duration", "tracks"}, ctx);
+    CheckKeys(v, ctx, {"duration", "tracks"});
     auto a = std::make_unique<TimelineAsset>();
     double end = 0;
     if (v.contains("tracks")) {
@@ -86,7 +73,7 @@ std::unique_ptr<Object> ReadTimeline(const Json& v, LoadContext& ctx) {
             LoadContext t = ctx;
             t.key = "tracks[" + std::to_string(i) + "]";
             const Json& j = tracks[i];
-            OnlyKeys(j, {"name", "type", "postPlayback", "clips", "signals"}, t);
+            CheckKeys(j, t, {"name", "type", "postPlayback", "clips", "signals"});
             TimelineTrack tr;
             tr.name = Str(j, "name", "", t);
             tr.type = Str(j, "type", "activation", t);
@@ -102,7 +89,7 @@ std::unique_ptr<Object> ReadTimeline(const Json& v, LoadContext& ctx) {
                     LoadContext cc = t;
                     cc.key = t.key + ".clips[" + std::to_string(c) + "]";
                     const Json& cj = j["clips"][c];
-                    OnlyKeys(cj, {"start", "end"}, cc);
+                    CheckKeys(cj, cc, {"start", "end"});
                     TimelineClip clip{Number(cj, "start", cc, 0), Number(cj, "end", cc, 0)};
                     if (clip.end < clip.start) cc.Fail("a clip ends before it starts");
                     end = std::max(end, clip.end);
@@ -113,7 +100,7 @@ std::unique_ptr<Object> ReadTimeline(const Json& v, LoadContext& ctx) {
                     LoadContext sc = t;
                     sc.key = t.key + ".signals[" + std::to_string(s) + "]";
                     const Json& sj = j["signals"][s];
-                    OnlyKeys(sj, {"time", "method", "arg"}, sc);
+                    CheckKeys(sj, sc, {"time", "method", "arg"});
                     TimelineSignal sig;
                     sig.time = Number(sj, "time", sc, 0);
                     sig.method = Str(sj, "method", "", sc);

@@ -76,12 +76,7 @@ bool PersistentCall::Invoke(const MessageArg& dynamicArg) const {
 void FieldCodec<PersistentCall>::read(const Json& v, PersistentCall& out, LoadContext& ctx) {
     if (!v.is_object()) ctx.Fail(std::string("expected {\"target\": path, \"method\": name}, found ") + detail::JsonKindName(v));
     std::string outer = ctx.key;
-    for (auto it = v.begin(); it != v.end(); ++it)
-        if (it.key() != "target" && it.key() != "method" && it.key() != "arg" && it.key() != "component") {
-            LoadContext c = ctx;
-            c.key = outer + "." + it.key();
-            c.Fail("unknown key (expected target, method, arg or component)");
-        }
+    CheckKeys(v, ctx, {"target", "method", "arg", "component"});
     LoadContext c = ctx;
     c.key = outer + ".method";
     if (!v.contains("method") || !v["method"].is_string() || v["method"].get<std::string>().empty())
