@@ -11,6 +11,7 @@ bool Behaviour::isActiveAndEnabled() const { return enabled_ && sceneObject().ac
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (kindBits() & kKindUI) sceneObject().notifyChanged();
     if (!awoken() || !sceneObject().activeInHierarchy()) return;
     Runtime* rt = sceneObject().runtime();
     if (!rt) {

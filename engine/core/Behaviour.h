@@ -58,9 +58,12 @@ protected:
 private:
     friend class Runtime;
     friend class SceneObject;
+    // Whether the frame steps it now: started, enabled, on an active object, not destroyed.
+    bool steps() const { return started_ && enabled_ && !forgotten_ && sceneObject().activeInHierarchy(); }
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;
+    bool forgotten_ = false;
 };
 
 }  // namespace engine

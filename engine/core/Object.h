@@ -62,6 +62,8 @@ private:
 
 public:
     void setTypeInfo(const TypeInfo* t) { typeInfo_ = t; }
+    // The table set on the object, without the registry lookup type() falls back on.
+    const TypeInfo* typeInfoSet() const { return typeInfo_; }
 };
 
 namespace detail {

@@ -17,6 +17,16 @@ Registry& registry() {
 }
 }  // namespace
 
+bool TypeInfo::learnDerives(const TypeInfo& base, const Object& instance) const {
+    if (&base == this) return true;
+    if (base.typeId <= 0 || !base.isInstance) return base.isInstance && base.isInstance(instance);
+    size_t k = static_cast<size_t>(base.typeId);
+    bool yes = base.isInstance(instance);
+    if (k >= derives_.size()) derives_.resize(k + 1, 0);
+    derives_[k] = yes ? 1 : -1;
+    return yes;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
@@ -63,4 +73,10 @@ bool InvokeMethod(Object& target, std::string_view method, const MessageArg& arg
     return true;
 }
 
+namespace detail {
+int NextTypeId() {
+    static int last = 0;
+    return ++last;
+}
+}  // namespace detail
 }  // namespace engine

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Component;
+class Behaviour;
 
 // Writes a field's value: write(obj) gives the JSON back (where the JSON type is complete); write.into(obj,
 // out) fills a JSON value in place, which the tables can do with the type left incomplete.
@@ -49,6 +50,10 @@ struct MethodInfo {
     std::function<void(void* obj, const MessageArg& arg)> call;
 };
 
+// The per-frame steps a behaviour class defines itself; the frame visits a behaviour only in those phases.
+enum BehaviourStepBits : uint32_t { kStepFixedUpdate = 1u << 0, kStepUpdate = 1u << 1, kStepLateUpdate = 1u << 2,
+                                    kStepAll = kStepFixedUpdate | kStepUpdate | kStepLateUpdate };
+
 struct TypeInfo {
     std::string name;      // simple name: object names, resource paths
     std::string fullName;  // namespace, a point, the name: asset addresses
@@ -59,9 +64,24 @@ struct TypeInfo {
     std::function<std::unique_ptr<Object>()> createObject;        // data assets
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Small number of its own for every type made by TypeOf (0 for tables made by hand): lookups compare it.
+    int typeId = 0;
+    uint32_t steps = kStepAll;  // behaviours: the steps the class defines
+    // Whether an object of this (concrete) type is a T, for the type ids asked so far. Learnt once per pair
+    // from isInstance of the asked type, then read from here.
+    bool DerivesFrom(const TypeInfo& base, const Object& instance) const {
+        size_t k = static_cast<size_t>(base.typeId);
+        if (k > 0 && k < derives_.size() && derives_[k] != 0) return derives_[k] > 0;
+        return learnDerives(base, instance);
+    }
+    bool (*isInstance)(const Object&) = nullptr;
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
+
+private:
+    bool learnDerives(const TypeInfo& base, const Object& instance) const;
+    mutable std::vector<int8_t> derives_;  // by type id: 0 not known yet, 1 yes, -1 no
 };
 
 class TypeRegistry {
@@ -185,9 +205,32 @@ concept HasFullTypeName = requires { T::FullTypeName; };
 template <class T>
 concept Describable = requires(TypeTable<T>& t) { T::Describe(t); };
 std::string DemangledName(const std::type_info& t);
-}  // namespace detail
+int NextTypeId();
 
-class Component;
+// A step counts as defined unless the class inherits the empty one; an override that cannot be named from
+// here (a private one) counts as defined.
+template <class T>
+constexpr uint32_t StepsOf() {
+    using Empty = void (Behaviour::*)();
+    uint32_t s = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Empty>) s |= kStepFixedUpdate;
+    } else {
+        s |= kStepFixedUpdate;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), Empty>) s |= kStepUpdate;
+    } else {
+        s |= kStepUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Empty>) s |= kStepLateUpdate;
+    } else {
+        s |= kStepLateUpdate;
+    }
+    return s;
+}
+}  // namespace detail
 
 // The table of T, built once on first use from T::Describe.
 template <class T>
@@ -195,6 +238,10 @@ const TypeInfo& TypeOf() {
     static const TypeInfo info = [] {
         TypeInfo i;
         i.id = typeid(T);
+        i.typeId = detail::NextTypeId();
+        if constexpr (std::is_polymorphic_v<T> && std::is_base_of_v<Object, T>)
+            i.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        if constexpr (std::is_base_of_v<Behaviour, T>) i.steps = detail::StepsOf<T>();
         if constexpr (detail::HasTypeName<T>) i.name = T::TypeName;
         else i.name = detail::DemangledName(typeid(T));
         if constexpr (detail::HasFullTypeName<T>) i.fullName = T::FullTypeName;

@@ -40,9 +40,15 @@ void SceneObject::SetActive(bool active) {
 
 Runtime* SceneObject::runtime() const { return runtime_ ? runtime_ : Runtime::currentOrNull(); }
 
-void SceneObject::refreshActiveInHierarchy(bool parentActive) {
+void SceneObject::notifyChanged() {
+    if (isTemplate_) return;
+    if (Runtime* rt = runtime()) rt->NotifyChanged(*this);
+}
+
+void SceneObject::refreshActiveInHierarchy(bool parentActive, bool top) {
     bool now = parentActive && activeSelf_ && live_ && !isTemplate_ && !dead_;
     if (now == activeInHierarchy_) return;
+    if (top) notifyChanged();  // once for the subtree that flips
     activeInHierarchy_ = now;
     if (Runtime* rt = runtime()) {
         Runtime::CurrentScope scope(*rt);
@@ -51,14 +57,18 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
     }
     // The steps above may have changed the hierarchy; walk a copy.
     auto kids = transform_->children_;
-    for (Transform* c : kids) c->sceneObject().refreshActiveInHierarchy(activeInHierarchy_);
+    for (Transform* c : kids) c->sceneObject().refreshActiveInHierarchy(activeInHierarchy_, false);
 }
 
 void SceneObject::addComponentRaw(std::unique_ptr<Component> c) {
     c->owner_ = this;
-    kinds_ |= c->kindBits();
+    uint32_t kinds = c->kindBits();
+    kinds_ |= kinds;
     if (Runtime* rt = runtime()) c->serial_ = rt->nextSerial();
+    Component* raw = c.get();
     components_.push_back(std::move(c));
+    raw->OnAddedToObject();
+    if (kinds & kKindUI) notifyChanged();
 }
 
 Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
@@ -87,7 +97,8 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 Component* SceneObject::GetComponent(const TypeInfo& type) const {
     for (auto& c : components_) {
         const TypeInfo* t = c->type();
-        if (t == &type || (t && t->id == type.id)) return c.get();
+        if (t == &type || (t && (t->typeId && type.typeId ? t->typeId == type.typeId : t->id == type.id)))
+            return c.get();
     }
     return nullptr;
 }
@@ -195,6 +206,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
+    sceneObject().notifyChanged();  // the place it leaves
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -213,6 +225,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localScale_ = newParent ? Div(ws, newParent->lossyScale()) : ws;
     }
     changed(true);
+    me.notifyChanged();  // the place it joins
     me.refreshActiveInHierarchy(newParent ? newParent->sceneObject().activeInHierarchy_ : me.live_);
 }
 

@@ -41,6 +41,11 @@ public:
     // Called on the components of a watched transform (Transform::AddWatcher) when its world pose may have
     // changed: it or an ancestor moved, turned or scaled, or (reparented) it or an ancestor got a new parent.
     virtual void OnTransformChanged(bool reparented) { (void)reparented; }
+    // Called on the component its transform names as local listener (Transform::SetLocalListener) when that
+    // transform itself moved, turned, scaled or got a new parent; changes above it are not reported here.
+    virtual void OnLocalTransformChanged(bool reparented) { (void)reparented; }
+    // Called once the component belongs to its object, before any step of its own.
+    virtual void OnAddedToObject() {}
 
     bool awoken() const { return awoken_; }
     uint64_t creationSerial() const { return serial_; }
@@ -134,6 +139,9 @@ public:
     // hierarchy is taken apart (in OnDestroy).
     void AddWatcher();
     void RemoveWatcher();
+    // One component of the object may hear of this transform's own changes (the UI rectangle does).
+    void SetLocalListener(Component* c) { localListener_ = c; }
+    Component* localListener() const { return localListener_; }
 
 private:
     friend class SceneObject;
@@ -141,6 +149,7 @@ private:
     friend class Runtime;
     friend struct SceneObjectAccess;
     void changed(bool reparented) {
+        if (localListener_) localListener_->OnLocalTransformChanged(reparented);
         if (watchedBelow_) notifyWatchers(reparented);
     }
     void notifyWatchers(bool reparented);
@@ -150,6 +159,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    Component* localListener_ = nullptr;
     int watchers_ = 0;      // watching components on this object
     int watchedBelow_ = 0;  // watchers here and on every descendant
 };
@@ -204,6 +214,8 @@ public:
     // The union of kindBits() of every component ever added (never cleared: a quick "may have" test).
     uint32_t kinds() const { return kinds_; }
     uint64_t creationSerial() const { return serial_; }
+    // Tells the runtime's change listener that something at or under this object may move a layout.
+    void notifyChanged();
 
 private:
     friend class Transform;
@@ -212,7 +224,7 @@ private:
     friend class Component;
     friend struct SceneObjectAccess;
     void addComponentRaw(std::unique_ptr<Component> c);
-    void refreshActiveInHierarchy(bool parentActive);
+    void refreshActiveInHierarchy(bool parentActive, bool top = true);
     bool deliver(std::string_view method, const MessageArg& arg) const;
 
     Transform* transform_ = nullptr;
@@ -251,17 +263,37 @@ T* SceneObject::AddComponent() {
     c->setTypeInfo(&TypeOf<T>());
     return static_cast<T*>(AddComponentInstance(std::move(c)));
 }
+namespace detail {
+// Components are matched by their type's id; an interface (a class that is no component) by a cast.
+template <class T>
+bool IsComponentOf(const Component& c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const TypeInfo& want = TypeOf<T>();
+        const TypeInfo* t = c.typeInfoSet();
+        if (t == &want) return true;
+        return t ? t->DerivesFrom(want, c) : want.isInstance(c);
+    } else {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+}
+template <class T>
+T* AsComponent(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (detail::IsComponentOf<T>(*c)) return detail::AsComponent<T>(c.get());
     return nullptr;
 }
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (detail::IsComponentOf<T>(*c)) out.push_back(detail::AsComponent<T>(c.get()));
     return out;
 }
 template <class T>

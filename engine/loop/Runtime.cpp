@@ -23,6 +23,11 @@ std::vector<Runtime*>& Live() {
 
 }  // namespace
 
+size_t Runtime::NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 Runtime& Runtime::current() {
     if (!g_current) {
         Log::Error("No runtime exists");
@@ -68,10 +73,11 @@ Runtime::~Runtime() {
     detail::DestroyPendingTasks(this);
     timers_.clear();
     posted_.clear();
+    changeListener_ = nullptr;
     // Out of the table first: a system whose teardown reaches the runtime finds an empty one.
     auto systems = std::move(systems_);
     systems_.clear();
-    systemIndex_.clear();
+    systemSlots_.clear();
     systems.clear();
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -132,9 +138,9 @@ void Runtime::Frame(float dt) {
     runPendingStarts();
     physicsPhase();
     runPendingStarts();
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabled_ && b->sceneObject().activeInHierarchy()) Guarded([&] { b->Update(); });
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Behaviour* b = updaters_[i];
+        if (b->steps()) Guarded([&] { b->Update(); });
     }
     resumeRoutines(false, false);
     // Timers and posted continuations; what they post runs in the same pass.
@@ -159,9 +165,9 @@ void Runtime::Frame(float dt) {
         RuntimeSystem* sys = systems_[i].get();
         Guarded([&] { sys->OnAnimate(c.deltaTime); });
     }
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabled_ && b->sceneObject().activeInHierarchy()) Guarded([&] { b->LateUpdate(); });
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Behaviour* b = lateUpdaters_[i];
+        if (b->steps()) Guarded([&] { b->LateUpdate(); });
     }
     for (size_t i = 0; i < systems_.size(); ++i) {
         RuntimeSystem* sys = systems_[i].get();
@@ -226,10 +232,9 @@ void Runtime::physicsPhase() {
         if (steps == 1) runPendingStarts();
         c.inFixedStep = true;
         c.fixedTime += c.fixedStep;
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enabled_ && b->sceneObject().activeInHierarchy())
-                Guarded([&] { b->FixedUpdate(); });
+        for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+            Behaviour* b = fixedUpdaters_[i];
+            if (b->steps()) Guarded([&] { b->FixedUpdate(); });
         }
         for (size_t i = 0; i < systems_.size(); ++i) {
             RuntimeSystem* sys = systems_[i].get();
@@ -294,6 +299,7 @@ void Runtime::Quit() {
         if (!r->finished && r->handle) {
             r->handle.destroy();
             r->finished = true;
+            routinesFinished_ = true;
         }
     routineById_.clear();
     for (auto& o : objects_)
@@ -371,7 +377,15 @@ void Runtime::onComponentActivated(SceneObject& obj, Component& comp) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!c->awoken_) {
         c->awoken_ = true;
-        if (b) behaviours_.push_back(b);
+        if (b) {
+            behaviours_.push_back(b);
+            // Each phase keeps only the behaviours whose class has its step, in the same order.
+            const TypeInfo* t = b->typeInfoSet();
+            uint32_t steps = t ? t->steps : kStepAll;
+            if (steps & kStepFixedUpdate) fixedUpdaters_.push_back(b);
+            if (steps & kStepUpdate) updaters_.push_back(b);
+            if (steps & kStepLateUpdate) lateUpdaters_.push_back(b);
+        }
         Guarded([&] { c->Awake(); });
         if (!keep) return;
     }
@@ -467,6 +481,7 @@ void Runtime::processDestroys() {
 
 void Runtime::destroyNow(SceneObject& obj) {
     if (obj.dead_) return;
+    obj.notifyChanged();  // while it still hangs where it was
     // Disable steps for the whole subtree, then destroy steps, then the objects go.
     if (obj.activeInHierarchy_) {
         obj.activeInHierarchy_ = false;
@@ -509,10 +524,7 @@ void Runtime::destroyNow(SceneObject& obj) {
         s->dead_ = true;
         for (auto& c : s->components_) {
             for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnObjectDestroyed(*c);
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-                if (it != behaviours_.end()) *it = nullptr;
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) forgetBehaviour(*b);
         }
         for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnObjectDestroyed(*s);
     }
@@ -520,6 +532,8 @@ void Runtime::destroyNow(SceneObject& obj) {
 
 void Runtime::destroyComponentNow(Component& c) {
     SceneObject& o = c.sceneObject();
+    if (o.transform_->localListener_ == &c) o.transform_->localListener_ = nullptr;
+    if (c.kindBits() & kKindUI) o.notifyChanged();
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (b) {
         StopAllRoutines(*b);
@@ -527,10 +541,7 @@ void Runtime::destroyComponentNow(Component& c) {
     }
     if (c.awoken_) Guarded([&] { c.OnDestroy(); });
     for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnObjectDestroyed(c);
-    if (b) {
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) *it = nullptr;
-    }
+    if (b) forgetBehaviour(*b);
     auto& list = o.components_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &c) {
@@ -542,6 +553,14 @@ void Runtime::destroyComponentNow(Component& c) {
         }
 }
 
+void Runtime::forgetBehaviour(Behaviour& b) {
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), &b);
+    if (it != behaviours_.end()) *it = nullptr;
+    // The step lists drop it at the next free; until then its flag keeps it from being stepped.
+    b.forgotten_ = true;
+    forgotten_ = true;
+}
+
 void Runtime::freeDestroyed() {
     // Free in a separate vector first so destructors never see a half-erased store.
     std::vector<std::unique_ptr<SceneObject>> dead;
@@ -550,6 +569,12 @@ void Runtime::freeDestroyed() {
     for (auto& o : objects_) (o->dead_ ? dead : alive).push_back(std::move(o));
     objects_ = std::move(alive);
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    if (forgotten_) {
+        auto gone = [](Behaviour* b) { return b->forgotten_; };
+        for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+        forgotten_ = false;
+    }
     // Their handles read none from here; task coroutines they own that still wait end before the memory goes.
     for (auto& o : dead) {
         for (auto& c : o->components_) c->releaseHandle();
@@ -682,6 +707,7 @@ void Runtime::resumeRoutine(detail::RoutineState& s) {
 void Runtime::finishRoutine(detail::RoutineState& s) {
     if (s.finished) return;
     s.finished = true;
+    routinesFinished_ = true;
     routineById_.erase(s.id);
     if (s.handle) {
         s.handle.destroy();
@@ -724,8 +750,18 @@ void Runtime::StopAllRoutines(const Behaviour& owner) {
 }
 
 void Runtime::resumeRoutines(bool endOfFrame, bool fixedStep) {
+    // The end-of-frame and fixed-step passes resume only routines waiting for them: skipped when none does.
+    if (endOfFrame) {
+        if (!endOfFrameWaits_) return;
+        endOfFrameWaits_ = false;
+    }
+    if (fixedStep) {
+        if (!fixedStepWaits_) return;
+        fixedStepWaits_ = false;
+    }
     Clocks& c = clocks_;
     size_t n = routines_.size();
+    bool waitEnd = false, waitFixed = false;
     for (size_t i = 0; i < n; ++i) {
         detail::RoutineState* s = routines_[i].get();
         if (s->finished || s->running || s->child) continue;
@@ -757,9 +793,24 @@ void Runtime::resumeRoutines(bool endOfFrame, bool fixedStep) {
             continue;
         }
         if (ready) resumeRoutine(*s);
+        if (!s->finished) {
+            waitEnd |= s->wait.kind == WaitKind::EndOfFrame;
+            waitFixed |= s->wait.kind == WaitKind::FixedStep;
+        }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return s->finished; }),
-                    routines_.end());
+    // Routines that began waiting during the pass have set these already.
+    if (endOfFrame) endOfFrameWaits_ |= waitEnd;
+    if (fixedStep) fixedStepWaits_ |= waitFixed;
+    if (routinesFinished_) {
+        routinesFinished_ = false;
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return s->finished; }),
+                        routines_.end());
+    }
+}
+
+void Runtime::noteWait(WaitKind kind) {
+    if (kind == WaitKind::EndOfFrame) endOfFrameWaits_ = true;
+    else if (kind == WaitKind::FixedStep) fixedStepWaits_ = true;
 }
 
 // ---------------- free functions the coroutine types call ----------------
@@ -776,6 +827,7 @@ void SuspendRoutine(Routine::Handle h, WaitSpec wait) {
         case WaitKind::FixedStep: s->waitStart = c.fixedTime; break;
         default: s->waitStart = 0; break;
     }
+    rt.noteWait(wait.kind);
     s->wait = std::move(wait);
 }
 

@@ -42,6 +42,9 @@ public:
     virtual void OnRender() {}
     virtual void OnSceneUnloaded() {}
     virtual void OnObjectDestroyed(Object&) {}  // a component or object is about to be freed
+    // The change listener (Runtime::SetChangeListener) hears of changes that may move a layout at or under
+    // the object: activation, a new parent, a UI component added, enabled or disabled, a destroy.
+    virtual void OnObjectChanged(SceneObject&) {}
 };
 
 enum class StartupPhase { SubsystemRegistration, BeforeSceneLoad, AfterSceneLoad };
@@ -177,18 +180,26 @@ public:
     double now(Clock clock) const;
 
     // ---- systems ----
+    // Found by a small number each system type gets on first use: facilities ask for their system often.
     template <class S>
     S& system() {
-        auto it = systemIndex_.find(typeid(S));
-        if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+        size_t k = SystemSlot<S>();
+        if (k < systemSlots_.size() && systemSlots_[k]) return static_cast<S&>(*systemSlots_[k]);
         systems_.push_back(std::make_unique<S>());
-        systemIndex_[typeid(S)] = systems_.size() - 1;
+        if (systemSlots_.size() <= k) systemSlots_.resize(k + 1, nullptr);
+        systemSlots_[k] = systems_.back().get();
         return static_cast<S&>(*systems_.back());
     }
     template <class S>
     S* findSystem() {
-        auto it = systemIndex_.find(typeid(S));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+        size_t k = SystemSlot<S>();
+        return k < systemSlots_.size() ? static_cast<S*>(systemSlots_[k]) : nullptr;
+    }
+
+    // One system of this runtime may listen for changes to objects (see RuntimeSystem::OnObjectChanged).
+    void SetChangeListener(RuntimeSystem* s) { changeListener_ = s; }
+    void NotifyChanged(SceneObject& o) {
+        if (changeListener_ && !tearingDown_) changeListener_->OnObjectChanged(o);
     }
 
     // Internal steps, used by SceneObject and Behaviour.
@@ -200,6 +211,7 @@ public:
     void registerObject(std::unique_ptr<SceneObject> obj);
     uint64_t nextSerial() { return ++serial_; }
     void resumeRoutine(detail::RoutineState& s);
+    void noteWait(WaitKind kind);  // a routine now waits for this
     void linkNested(uint64_t child, uint64_t parent);
 
 private:
@@ -215,6 +227,7 @@ private:
     void destroyNow(SceneObject& obj);
     void destroyComponentNow(Component& c);
     void freeDestroyed();
+    void forgetBehaviour(Behaviour& b);
     void scanBuildTable();
     void finishRoutine(detail::RoutineState& s);
 
@@ -222,11 +235,21 @@ private:
     Clocks clocks_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order of their first activation; null when gone
+    // The same order, per step, holding only the behaviours whose class has that step.
+    std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;
+    bool forgotten_ = false;  // some behaviour is gone and waits to leave the step lists
+    RuntimeSystem* changeListener_ = nullptr;
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     std::vector<StartupHook> hooks_;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
-    std::unordered_map<std::type_index, size_t> systemIndex_;
+    std::vector<RuntimeSystem*> systemSlots_;  // by SystemSlot<S>(); none where that system is not made
+    static size_t NextSystemSlot();
+    template <class S>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
     std::vector<std::function<void()>> posted_;
     // Torn-down components and objects whose handles already read none; freed at the end of the frame so
     // that a step that destroyed its own caller never runs on freed memory.
@@ -244,6 +267,8 @@ private:
     std::vector<std::unique_ptr<detail::RoutineState>> routines_;
     std::unordered_map<uint64_t, detail::RoutineState*> routineById_;
     uint64_t nextRoutineId_ = 0;
+    // Whether some routine may wait for the end of the frame, or for a fixed step; whether one finished.
+    bool endOfFrameWaits_ = false, fixedStepWaits_ = false, routinesFinished_ = false;
 
     struct BuildEntry {
         std::string name;
