@@ -123,7 +123,7 @@ CanvasScene MakeCanvas(int elements) {
             }
         }
     }
-    rt.RunFrames(2, kFrame);
+    rt.RunFrames(10, kFrame);  // laid out and settled
     return s;
 }
 

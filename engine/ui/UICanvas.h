@@ -11,7 +11,10 @@
 //  - World-space canvases (render mode 2) stay where their Transform puts them.
 // A rectangle's world position is its pivot transformed by the Transform hierarchy. The HUD canvases are
 // camera-space canvases in front of the UI camera, so items can fly to a HUD element's world position.
-// The layout runs in the render pass (after late steps) and on Canvas::ForceUpdateCanvases().
+// The layout runs in the render pass (after late steps) and on Canvas::ForceUpdateCanvases(), for the root
+// canvases where something changed since (a rectangle, a text, an object's active state, a component added,
+// enabled, disabled or destroyed, a layout field, a new parent, the screen or the scaler); the rest only
+// follow the screen and their camera.
 #include <functional>
 #include <vector>
 
@@ -29,9 +32,14 @@ inline EnumNameList EnumNames(CanvasRenderMode) {
     return names;
 }
 
+class Graphic;
+class Text;
+class UISystem;
+
 class Canvas : public Behaviour {
 public:
     uint32_t kindBits() const override { return kKindUI; }
+    void OnAddedToObject() override;
 
 public:
     static constexpr const char* TypeName = "Canvas";
@@ -67,11 +75,39 @@ public:
     }
 
 private:
+    friend class UISystem;
+    // Places the canvas against this screen; false when its rectangle stayed as it was.
+    bool place(const Vector2& screen);
     float scale_ = 1;
+
+    // What the UI pass keeps of a root canvas between passes.
+    struct Watched {
+        const Component* component;
+        uint64_t (*digest)(const Component&);
+        uint64_t last;
+    };
+    bool layoutDirty_ = true;  // something under it changed since its last layout
+    bool listsStale_ = true;   // the lists below need gathering again
+    std::vector<RectTransform*> rects_;       // every rectangle below, depth-first
+    std::vector<Text*> texts_;                // every text below
+    std::vector<SceneObject*> targets_;       // objects below with a graphic, for pointer hits
+    std::vector<Watched> watched_;            // fields a layout reads that have no setter to tell us
+    std::vector<Watched> groups_;             // canvas groups below, by their raycast fields
+    // The sprite handles of the images a layout measures, by their bits (a handle is two plain words).
+    struct SpriteWatch {
+        const void* handle;
+        uint64_t last;
+    };
+    std::vector<SpriteWatch> sprites_;
+    // What the last placement saw, for a root overlay canvas with no parent: the same again places nothing.
+    Vector2 placedScreen_{-1, -1};
+    uint64_t placedKey_ = 0;
+    uint64_t placementKey() const;
 };
 
 class CanvasScaler : public Behaviour {
 public:
+    uint32_t kindBits() const override { return kKindUI; }
     static constexpr const char* TypeName = "CanvasScaler";
     int uiScaleMode = 0;  // 0 constant pixel size, 1 scale with screen size, 2 constant physical size
     float scaleFactor = 1;
@@ -139,16 +175,60 @@ public:
     // table has a "fieldOfView" field (and "orthographic", "orthographicSize" when present) and the object's
     // pose; an object with none has no view.
     std::function<bool(const SceneObject&, UICameraView&)> cameraViewSource;
+    // Lays every canvas out on every pass, changed or not: the reference the by-change pass is held to.
+    bool rebuildEveryPass = false;
 
     void UpdateCanvases();
+    // Lays every canvas out again, changed or not.
+    void RebuildAll();
     void OnAnimate(float dt) override;
     void OnRender() override { UpdateCanvases(); }
+    void OnObjectChanged(SceneObject& o) override;
+    // A text's content or settings changed: its canvas is laid out again, nothing else is gathered again.
+    void TextChanged(SceneObject& o);
+    void OnObjectDestroyed(Object& o) override;
 
     void Animate(Component& c);  // c must be a UIAnimated
 
+    // Calls f(object) for every object with a graphic under an active root canvas, root canvases in the
+    // order they were made, each depth-first.
+    template <class F>
+    void ForEachPointerTarget(F&& f);
+    // Moves on whenever something that could change what lies under a still pointer changes; a canvas in
+    // camera or world space moves it on every pass (its camera may have moved).
+    // Canvas groups' raycast fields have no setter to tell of a change; they are compared here.
+    uint64_t HitVersion();
+
+    void AddCanvas(Canvas& c);
+    // Listens for changes in this runtime and takes over the canvases already made (the UI module's
+    // registration does it as the runtime starts).
+    void attach(Runtime& rt);
+
 private:
+    void gather(Canvas& c);
+    void layOut(Canvas& c, const Vector2& screen, bool active);
+    void walkLoose(SceneObject& o);
+    bool markCanvases(SceneObject& o, bool restructured);
     std::vector<Ref<Component>> animated_;
+    std::vector<Ref<Canvas>> canvases_;  // every canvas made, in that order
+    std::vector<Ref<SceneObject>> loose_;  // changed objects under no canvas
+    bool attached_ = false;
+    bool rebuilding_ = false;  // changes now are the layout's own
+    int ownChanges_ = 0;
+    uint64_t hitVersion_ = 0;
 };
+
+template <class F>
+void UISystem::ForEachPointerTarget(F&& f) {
+    if (!attached_)
+        if (Runtime* rt = Runtime::currentOrNull()) attach(*rt);
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i].get();
+        if (!c || !c->sceneObject().activeInHierarchy() || !c->isRootCanvas()) continue;
+        if (c->listsStale_) gather(*c);
+        for (SceneObject* o : c->targets_) f(*o);
+    }
+}
 
 UISystem& UI();
 

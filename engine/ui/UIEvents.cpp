@@ -54,9 +54,12 @@ std::vector<UIRaycastHit> UIEventSystem::RaycastAll(const Vector2& screen) const
     std::vector<UIRaycastHit> hits;
     Runtime* rt = Runtime::currentOrNull();
     if (!rt) return hits;
-    for (auto& owned : rt->allObjects()) {
-        SceneObject* o = owned.get();
-        if (o->isTemplate() || !(o->kinds() & kKindUI) || !o->activeInHierarchy()) continue;
+    UISystem* ui = rt->findSystem<UISystem>();
+    if (!ui) return hits;
+    // The candidates are the objects with a graphic the root canvases keep.
+    ui->ForEachPointerTarget([&](SceneObject& target) {
+        SceneObject* o = &target;
+        if (o->isTemplate() || !o->activeInHierarchy()) return;
         for (Graphic* g : o->GetComponents<Graphic>()) {
             if (!g->isActiveAndEnabled() || !g->raycastTarget) continue;
             RectTransform* r = g->rectTransform();
@@ -90,7 +93,7 @@ std::vector<UIRaycastHit> UIEventSystem::RaycastAll(const Vector2& screen) const
             hits.push_back(h);
             break;  // one hit per object
         }
-    }
+    });
     if (hits.size() > 1) {
         // Draw order (needed only to rank several hits): depth-first over the roots in creation order.
         std::unordered_map<const SceneObject*, int> order;
@@ -194,7 +197,20 @@ void UIEventSystem::route(const InputFrame& f) {
     bool fresh = pointers_.find(-1) == pointers_.end();
     PointerEventData& m = data(-1);
     if (fresh) m.position = f.mousePosition;
-    refresh(m, f.mousePosition);
+    // A mouse that neither moved nor pressed nor released is no pointer event: unless something under it
+    // changed, what it is over stays as it was.
+    Runtime* rt = Runtime::currentOrNull();
+    UISystem* ui = rt ? rt->findSystem<UISystem>() : nullptr;
+    uint64_t version = ui ? ui->HitVersion() : 0;
+    bool still = !fresh && ui && version == mouseHitVersion_ && f.mousePosition == m.position &&
+                 !f.mouseButtons[0].pressedThisFrame && !f.mouseButtons[0].releasedThisFrame;
+    if (still) {
+        m.delta = {};
+        m.used = false;
+    } else {
+        refresh(m, f.mousePosition);
+    }
+    mouseHitVersion_ = version;
     if (f.mouseButtons[0].pressedThisFrame) press(m, false);
     if (f.mouseButtons[0].releasedThisFrame) release(m, false);
     move(m);

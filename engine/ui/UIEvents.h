@@ -158,6 +158,7 @@ private:
 
     std::map<int, PointerEventData> pointers_;
     long routedFrame_ = -1;
+    uint64_t mouseHitVersion_ = 0;
 };
 
 namespace detail {

@@ -134,6 +134,7 @@ public:
 // Clips its children's pointer hits to its own rectangle.
 class Mask : public Behaviour {
 public:
+    uint32_t kindBits() const override { return kKindUI; }
     static constexpr const char* TypeName = "Mask";
     bool showMaskGraphic = true;
     static void Describe(TypeTable<Mask>& t) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
@@ -141,6 +142,7 @@ public:
 
 class RectMask2D : public Behaviour {
 public:
+    uint32_t kindBits() const override { return kKindUI; }
     static constexpr const char* TypeName = "RectMask2D";
 };
 

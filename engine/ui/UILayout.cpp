@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 
 #include "engine/ui/UIGraphics.h"
@@ -295,6 +297,71 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
         b.calc(root, axis);
         b.set(root, axis);
     }
+}
+
+namespace {
+// Word by word: a few instructions a field, as the pass digests these on every frame.
+struct Digest {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    Digest& word(uint32_t w) {
+        h = (h ^ w) * 0x100000001B3ull;
+        return *this;
+    }
+    Digest& add(float v) { return word(std::bit_cast<uint32_t>(v)); }
+    Digest& add(int v) { return word(static_cast<uint32_t>(v)); }
+    Digest& add(bool v) { return word(v ? 1u : 0u); }
+    Digest& add(const std::string& v) {
+        word(static_cast<uint32_t>(v.size()));
+        for (unsigned char ch : v) word(ch);
+        return *this;
+    }
+    Digest& add(const LayoutPadding& p) { return add(p.left).add(p.right).add(p.top).add(p.bottom); }
+};
+
+uint64_t LineDigest(const Component& c) {
+    auto& g = static_cast<const HorizontalOrVerticalLayoutGroup&>(c);
+    uint32_t flags = (g.childForceExpandWidth ? 1u : 0u) | (g.childForceExpandHeight ? 2u : 0u) |
+                     (g.childControlWidth ? 4u : 0u) | (g.childControlHeight ? 8u : 0u) | (g.reverseArrangement ? 16u : 0u);
+    return Digest().add(g.padding).add(g.childAlignment).add(g.spacing).word(flags).h;
+}
+uint64_t GridDigest(const Component& c) {
+    auto& g = static_cast<const GridLayoutGroup&>(c);
+    return Digest()
+        .add(g.padding).add(g.childAlignment).add(g.cellSize.x).add(g.cellSize.y).add(g.spacing.x).add(g.spacing.y)
+        .add(g.startCorner).add(g.startAxis).add(g.constraint).add(g.constraintCount)
+        .h;
+}
+uint64_t GroupDigest(const Component& c) {
+    auto& g = static_cast<const LayoutGroup&>(c);
+    return Digest().add(g.padding).add(g.childAlignment).h;
+}
+uint64_t ElementDigest(const Component& c) {
+    auto& e = static_cast<const LayoutElement&>(c);
+    return Digest()
+        .add(e.ignoreLayout).add(e.minWidth).add(e.minHeight).add(e.preferredWidth).add(e.preferredHeight)
+        .add(e.flexibleWidth).add(e.flexibleHeight)
+        .h;
+}
+uint64_t FitterDigest(const Component& c) {
+    auto& f = static_cast<const ContentSizeFitter&>(c);
+    return Digest().add(f.horizontalFit).add(f.verticalFit).h;
+}
+uint64_t LegacyTextDigest(const Component& c) {
+    auto& t = static_cast<const LegacyText&>(c);
+    return Digest().add(t.text).add(t.fontSize).add(t.alignment).add(t.richText).h;
+}
+}  // namespace
+
+LayoutDigest LayoutDigestOf(const Component& c, bool measured) {
+    using detail::IsComponentOf;
+    if (IsComponentOf<HorizontalOrVerticalLayoutGroup>(c)) return LineDigest;
+    if (IsComponentOf<GridLayoutGroup>(c)) return GridDigest;
+    if (IsComponentOf<LayoutGroup>(c)) return GroupDigest;
+    if (IsComponentOf<LayoutElement>(c)) return ElementDigest;
+    if (IsComponentOf<ContentSizeFitter>(c)) return FitterDigest;
+    if (!measured) return nullptr;
+    if (IsComponentOf<LegacyText>(c)) return LegacyTextDigest;
+    return nullptr;
 }
 
 LayoutSizes GetLayoutSizes(RectTransform& element, int axis) {

@@ -27,6 +27,7 @@ struct LayoutPadding {
 
 class LayoutElement : public Behaviour {
 public:
+    uint32_t kindBits() const override { return kKindUI; }
     static constexpr const char* TypeName = "LayoutElement";
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
@@ -45,6 +46,7 @@ public:
 
 class LayoutGroup : public Behaviour {
 public:
+    uint32_t kindBits() const override { return kKindUI; }
     static constexpr const char* TypeName = "LayoutGroup";
     LayoutPadding padding;
     int childAlignment = 0;  // 0..8, upper left to lower right, row by row
@@ -110,6 +112,7 @@ public:
 
 class ContentSizeFitter : public Behaviour {
 public:
+    uint32_t kindBits() const override { return kKindUI; }
     static constexpr const char* TypeName = "ContentSizeFitter";
     int horizontalFit = 0;  // 0 unconstrained, 1 minimum size, 2 preferred size
     int verticalFit = 0;
@@ -131,5 +134,11 @@ struct LayoutSizes {
     float min = 0, preferred = 0, flexible = 0;
 };
 LayoutSizes GetLayoutSizes(RectTransform& element, int axis);
+
+// For a component whose public fields a rebuild reads (a layout group, element or fitter, or a legacy text
+// that a layout measures): a digest of those fields, so a pass can tell they changed. (The sprite of a measured
+// image is watched by the pass itself.)
+using LayoutDigest = uint64_t (*)(const Component&);
+LayoutDigest LayoutDigestOf(const Component& c, bool measured);
 
 }  // namespace engine

@@ -55,6 +55,7 @@ void RegisterUI(Runtime& runtime) {
     InputSystem& input = runtime.system<InputSystem>();
     runtime.system<UIEventSystem>();
     UISystem& ui = runtime.system<UISystem>();
+    ui.attach(runtime);
     // The UI lays out against the rendering's screen; reading it never creates the render system here,
     // since the UI pass runs while the frame walks the systems.
     ui.screenSizeSource = [] {

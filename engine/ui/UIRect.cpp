@@ -36,6 +36,29 @@ RectTransform::RectTransform() {
 
 void RectTransform::Awake() { sync(); }
 
+void RectTransform::OnAddedToObject() {
+    transform().SetLocalListener(this);
+    InvalidateSize();
+    InvalidateChildSizes();  // their parent rectangle was none until now
+}
+
+void RectTransform::OnLocalTransformChanged(bool reparented) {
+    if (reparented) InvalidateSize();
+    sceneObject().notifyChanged();
+}
+
+void RectTransform::InvalidateSize() const {
+    if (!sizeKnown_) return;
+    sizeKnown_ = false;
+    InvalidateChildSizes();
+}
+
+void RectTransform::InvalidateChildSizes() const {
+    if (!sceneObjectPtr()) return;
+    for (Transform* c : transform().children())
+        if (auto* r = c->sceneObject().GetComponent<RectTransform>()) r->InvalidateSize();
+}
+
 RectTransform* RectTransform::parentRect() const {
     if (!sceneObjectPtr()) return nullptr;
     Transform* p = transform().parent();
@@ -56,7 +79,15 @@ Vector2 RectTransform::referencePoint(const Rect& parent) const {
     return parent.min() + Vector2::Scale(parent.size(), a);
 }
 
-Vector2 RectTransform::size() const { return sizeIn(parentRectValue()); }
+Vector2 RectTransform::size() const {
+    if (sizeKnown_) return size_;
+    Vector2 s = sizeIn(parentRectValue());
+    if (sceneObjectPtr()) {
+        size_ = s;
+        sizeKnown_ = true;
+    }
+    return s;
+}
 
 Rect RectTransform::rect() const {
     Vector2 s = size();
@@ -117,12 +148,14 @@ void RectTransform::editRect(F&& change) {
     syncDescendants();
     Vector2 keep = lastAnchored_;
     change();
+    InvalidateSize();
     Vector2 ref = referencePoint(parentRectValue());
     Vector3 lp = transform().localPosition();
     transform().setLocalPosition({ref.x + keep.x, ref.y + keep.y, lp.z});
     lastAnchored_ = keep;
     record(ref);
     syncDescendants();
+    sceneObject().notifyChanged();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -150,7 +183,8 @@ void RectTransform::setAnchoredPosition(const Vector2& v) {
     sync();
     Vector2 ref = referencePoint(parentRectValue());
     Vector3 lp = transform().localPosition();
-    transform().setLocalPosition({ref.x + v.x, ref.y + v.y, lp.z});
+    Vector3 want{ref.x + v.x, ref.y + v.y, lp.z};
+    if (want != lp) transform().setLocalPosition(want);  // layouts set the same place every pass
     lastAnchored_ = v;
     record(ref);
 }

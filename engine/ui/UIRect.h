@@ -98,6 +98,12 @@ public:
     void ForceUpdateRectTransforms();
 
     void Awake() override;
+    void OnAddedToObject() override;
+    void OnLocalTransformChanged(bool reparented) override;
+
+    // Forgets the cached sizes of this rectangle and of the rectangles below it.
+    void InvalidateSize() const;
+    void InvalidateChildSizes() const;
 
     static void Describe(TypeTable<RectTransform>& t) {
         t.Field("anchorMin", &RectTransform::anchorMin_)
@@ -128,6 +134,10 @@ private:
     Vector2 sizeDelta_{100, 100};
     mutable detail::AnchoredPositionField anchored_;
 
+    // The size, kept until this rectangle or one above it changes (an unknown size means every rectangle
+    // below is unknown too, so invalidation stops where it finds one).
+    mutable Vector2 size_;
+    mutable bool sizeKnown_ = false;
     mutable bool synced_ = false;
     mutable Vector2 lastLocal_;
     mutable Vector2 lastRef_;

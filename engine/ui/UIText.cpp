@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/ui/UICanvas.h"
 
 namespace engine {
 namespace {
@@ -322,14 +323,22 @@ float AutoSizeText(const std::string& text, TextLayoutSettings st, float minSize
 }
 
 // ---------------- Text ----------------
+// Out of date, and the canvas above hears of it: the UI pass lays out only what changed.
+void Text::changed() {
+    dirty_ = true;
+    if (!sceneObjectPtr()) return;
+    if (Runtime* rt = sceneObject().runtime())
+        if (UISystem* ui = rt->findSystem<UISystem>()) ui->TextChanged(sceneObject());
+}
+
 void Text::setText(std::string t) {
     if (t == text_) return;
     text_ = std::move(t);
-    dirty_ = true;
+    changed();
 }
 void Text::setFontSize(float s) {
     fontSize_ = s;
-    dirty_ = true;
+    changed();
 }
 float Text::fontSize() const {
     if (!autoSize_) return fontSize_;
@@ -338,35 +347,35 @@ float Text::fontSize() const {
 }
 void Text::setEnableAutoSizing(bool on) {
     autoSize_ = on;
-    dirty_ = true;
+    changed();
 }
 void Text::setFontSizeMin(float v) {
     fontSizeMin_ = v;
-    dirty_ = true;
+    changed();
 }
 void Text::setFontSizeMax(float v) {
     fontSizeMax_ = v;
-    dirty_ = true;
+    changed();
 }
 void Text::setHorizontalAlignment(TextAlignment a) {
     alignment_ = static_cast<int>(a);
-    dirty_ = true;
+    changed();
 }
 void Text::setVerticalAlignment(TextVerticalAlignment a) {
     verticalAlignment_ = static_cast<int>(a);
-    dirty_ = true;
+    changed();
 }
 void Text::setMargin(const Vector4& m) {
     margin_ = m;
-    dirty_ = true;
+    changed();
 }
 void Text::setRichText(bool on) {
     richText_ = on;
-    dirty_ = true;
+    changed();
 }
 void Text::setEnableWordWrapping(bool on) {
     wordWrapping_ = on;
-    dirty_ = true;
+    changed();
 }
 
 TextLayoutSettings Text::settings(float size) const {

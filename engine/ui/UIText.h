@@ -148,6 +148,7 @@ public:
 private:
     TextLayoutSettings settings(float size) const;
     void generate();
+    void changed();
 
     std::string text_;
     float fontSize_ = 36;
