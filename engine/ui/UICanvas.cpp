@@ -302,12 +302,19 @@ void UISystem::OnObjectChanged(SceneObject& o) {
     markCanvases(o, true);
 }
 
-void UISystem::TextChanged(SceneObject& o) {
+void UISystem::TextChanged(Text& t) {
     if (rebuilding_) {
         ++ownChanges_;
         return;
     }
+    SceneObject& o = t.sceneObject();
     if (o.isTemplate()) return;
+    Transform* p = o.transform().parent();
+    bool measured = (p && p->sceneObject().GetComponent<LayoutGroup>()) || o.GetComponent<ContentSizeFitter>();
+    if (!measured) {
+        if (texts_.empty() || texts_.back().get() != &t) texts_.push_back(&t);
+        return;
+    }
     markCanvases(o, false);  // what lies under a pointer moves only if the layout moves it
 }
 
@@ -495,6 +502,13 @@ void UISystem::UpdateCanvases() {
             if (!resized) continue;
         }
         layOut(*c, screen, active);
+    }
+    // Texts no layout measures, changed since the last pass: laid out alone, after the canvases as before.
+    if (!texts_.empty()) {
+        auto list = std::move(texts_);
+        texts_.clear();
+        for (auto& r : list)
+            if (Text* t = r.get(); t && t->isActiveAndEnabled()) Guarded([&] { t->UpdateIfDirty(); });
     }
     if (gone)
         canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& r) { return !r; }),

@@ -184,8 +184,9 @@ public:
     void OnAnimate(float dt) override;
     void OnRender() override { UpdateCanvases(); }
     void OnObjectChanged(SceneObject& o) override;
-    // A text's content or settings changed: its canvas is laid out again, nothing else is gathered again.
-    void TextChanged(SceneObject& o);
+    // A text's content or settings changed. When a layout measures it (under a layout group, or with a fitter of
+    // its own) its canvas is laid out again; else the text alone is laid out in the next pass.
+    void TextChanged(Text& t);
     void OnObjectDestroyed(Object& o) override;
 
     void Animate(Component& c);  // c must be a UIAnimated
@@ -212,6 +213,7 @@ private:
     std::vector<Ref<Component>> animated_;
     std::vector<Ref<Canvas>> canvases_;  // every canvas made, in that order
     std::vector<Ref<SceneObject>> loose_;  // changed objects under no canvas
+    std::vector<Ref<Text>> texts_;         // changed texts no layout measures
     bool attached_ = false;
     bool rebuilding_ = false;  // changes now are the layout's own
     int ownChanges_ = 0;

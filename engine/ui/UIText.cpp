@@ -328,7 +328,7 @@ void Text::changed() {
     dirty_ = true;
     if (!sceneObjectPtr()) return;
     if (Runtime* rt = sceneObject().runtime())
-        if (UISystem* ui = rt->findSystem<UISystem>()) ui->TextChanged(sceneObject());
+        if (UISystem* ui = rt->findSystem<UISystem>()) ui->TextChanged(*this);
 }
 
 void Text::setText(std::string t) {
