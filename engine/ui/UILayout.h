@@ -6,8 +6,8 @@
 // group get anchors at the group's upper left, as placed elements do. An element's sizes: a LayoutElement's
 // values where set (>= 0), else a group's totals, a text's preferred size or an image's sprite size; a group
 // that does not control its children's size uses their size deltas. Inactive children and children with
-// ignoreLayout are left alone. The UI pass rebuilds every canvas each frame; LayoutRebuilder rebuilds one
-// rectangle now.
+// ignoreLayout are left alone. The UI pass rebuilds a canvas when something under it changed; LayoutRebuilder
+// rebuilds one rectangle now.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/UIRect.h"
 
@@ -125,8 +125,10 @@ class LayoutRebuilder {
 public:
     // Lays out the rectangle and everything below it now.
     static void ForceRebuildLayoutImmediate(RectTransform& root);
-    // The UI pass rebuilds every frame; marking is kept for callers that do it.
-    static void MarkLayoutForRebuild(RectTransform&) {}
+    // Has the UI pass lay out the rectangle's canvas again, changed or not.
+    static void MarkLayoutForRebuild(RectTransform& r) {
+        if (r.sceneObjectPtr()) r.sceneObject().notifyChanged();
+    }
 };
 
 // Sizes an element offers a layout (as the rebuild sees them).
