@@ -6,6 +6,11 @@
 #include "Scripts/enemies/Player_Enemy_Positions.h"
 #include "Scripts/enemies/enemyAudio.h"
 #include "Scripts/enemies/enemyController.h"
+#include "Scripts/enemies/enemy_cutscene_controller.h"
+#include "Scripts/enemies/light_podium_controller.h"
+#include "Scripts/player/projectile.h"
+#include "Scripts/world/Quest.h"
+#include "Scripts/world/shadow_plane.h"
 #include "Scripts/enemies/special_attack_deflector.h"
 #include "Scripts/player/sentry_controller.h"
 #include "Scripts/world/QuestGiver.h"
@@ -21,4 +26,9 @@ void RegisterEnemies(engine::Runtime&) {
     engine::TypeRegistry::Add<special_attack_deflector>();
     engine::TypeRegistry::Add<sentry_controller>();
     engine::TypeRegistry::Add<QuestGiver>();
+    engine::TypeRegistry::Add<enemy_cutscene_controller>();
+    engine::TypeRegistry::Add<light_podium_controller>();
+    engine::TypeRegistry::Add<shadow_plane>();
+    engine::TypeRegistry::Add<projectile>();
+    engine::TypeRegistry::Add<Quest>();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The sounds of a generic enemy: the clips its animation events hand over, hit and death sounds, idle
-// grunts, fades and the footstep clip of the ground under it. Its data and the events' names stand now;
-// the sounds follow with the enemy's combat.
+// grunts, fades and the footstep clip of the ground under it.
 #include <vector>
 
 #include "Scripts/player/FootstepSoundType.h"
@@ -11,6 +10,12 @@
 #include "engine/core/Reflection.h"
 
 class enemyController;
+
+// Fades a source's volume over scaled time; the first step runs when the routine starts.
+class FadeAudioSource {
+public:
+    static engine::Routine StartFade(engine::AudioSource* audioSource, float duration, float targetVolume);
+};
 
 class enemyAudio : public engine::Behaviour {
 public:
@@ -35,12 +40,16 @@ public:
     FootstepSoundType _footstepSoundType = FootstepSoundType::Stone;
     Ref<Clip> FootstepSound;
 
-    void PlaySound(Clip* sound) { (void)sound; }
-    void PlaySoundLoop(Clip* sound) { (void)sound; }
-    void PlayIdleSound(Clip* sound) { (void)sound; }
-    void FadeInSound() {}
-    void FadeOutSound() {}
-    void SetFootstepSound() {}
+    void PlaySound(Clip* sound);
+    // Sets the loop up but plays the clip once, as a one-shot, like the clips were made for.
+    void PlaySoundLoop(Clip* sound);
+    // Dropped while the enemy attacks or walks.
+    void PlayIdleSound(Clip* sound);
+    void FadeInSound();
+    void FadeOutSound();
+    void SetFootstepSound();
+
+    void Awake() override;
 
     static void Describe(engine::TypeTable<enemyAudio>& t) {
         using A = enemyAudio;

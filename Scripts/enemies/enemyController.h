@@ -2,7 +2,7 @@
 // The generic enemy: goblins, orcs, trolls, dwarf skeletons, archers and bosses, told apart by the values
 // their templates set. Here: its data, the set-up, the frame and physics steps (registries, senses, idle,
 // stamina, bars, the attack countdown, turning, slot following, the archer's walking), climbing in and
-// landing. Attacks, blocking, damage, death and sounds fill the bodies of enemyController_Combat.cpp.
+// landing. Attacks, blocking, damage, death, loot and footsteps are in enemyController_Combat.cpp.
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -276,6 +276,10 @@ private:
     void WeaponContact(const engine::Collision& collision);
     void FootstepSurface(const engine::Collision& collision);
     void SetBoss(bool on) const;
+    void NewCountdown();
+    void StartLayerBlend(int layer, float from, int to);
+    void FootEffect(engine::SceneObject* toe);
 
     bool masksComputed_ = false;
+    bool dying_ = false;  // Die runs once
 };

@@ -2,6 +2,7 @@
 // The dwarf sentry the hero can steer. What the hero reaches so far; the sentry follows.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
 
 class sentry_controller : public engine::Behaviour {
 public:
@@ -12,6 +13,8 @@ public:
     bool attacking = false;
     float sentryStamina = 100;
     bool facingRight = false;  // the camera leads toward it while the sentry is steered
+    engine::Ref<engine::SceneObject> weapon_bone;      // a dying enemy is pushed from here while the sentry fights
+    engine::Ref<engine::SceneObject> Effect_Position;
 
     void Damage(float damage) { (void)damage; }
 

@@ -2,6 +2,7 @@
 // The quest panel. Only what the options panel calls so far; the panel itself follows with the quests.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
+#include "Scripts/world/Quest.h"
 
 class QuestGiver : public engine::Behaviour {
 public:
@@ -10,4 +11,8 @@ public:
 
     // Shows the panel's own quest again (texts follow the selected locale).
     void DisplayQuest() {}
+    // The quest shown; a killed enemy counts toward it.
+    engine::Ref<Quest> _quest;
+    // Refreshes the panel after the quest's count changed.
+    void UpdateDisplayQuest() {}
 };

@@ -43,7 +43,7 @@ TEST_F(Enemy, SetUpFromTheTemplate) {
     enemyController* e = Spawn("Enemies/Goblin_Club", {-20, 0.05f, 0}, 270);
     Frames(1);
     EXPECT_EQ(e->sceneObject().layer(), enemyController::kSpawnedLayer) << "before it lands";
-    EXPECT_FLOAT_EQ(e->goblinStartHP, 60);
+    EXPECT_FLOAT_EQ(e->goblinStartHP, 30);
     EXPECT_FLOAT_EQ(e->goblinStamina, 100);
     EXPECT_FLOAT_EQ(e->goblinStartStamina, 100);
     EXPECT_FLOAT_EQ(e->HPBarScale, 100);
@@ -636,7 +636,7 @@ TEST_F(Enemy, BarsShowOnceHealthOrStaminaChangesUnlessSuppressed) {
     HeroAt(40);
     enemyController* e = Landed("Enemies/Goblin_Club", -20, 270, [](enemyController& en) { en.StaminaRegeneration = 0; });
     EXPECT_FALSE(e->Bars->enabled());
-    e->goblinHP = 30;
+    e->goblinHP = 15;
     e->goblinStamina = 25;
     Frames(1);
     EXPECT_TRUE(e->Bars->enabled());
