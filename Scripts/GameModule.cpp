@@ -3,6 +3,7 @@
 #include "Scripts/Generated/RTInvoker.h"
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/IntroModule.h"
+#include "Scripts/app/MenuModule.h"
 #include "Scripts/app/MirrorModule.h"
 #include "Scripts/app/SettingsModule.h"
 #include "Scripts/app/logo_scene.h"
@@ -30,6 +31,7 @@ void RegisterGame(engine::Runtime& runtime) {
     RegisterPlayer(runtime);
     RegisterItems(runtime);
     RegisterEnemies(runtime);
+    RegisterMenu(runtime);
     engine::TypeRegistry::Add<logo_scene>();
     RTInvoker::Register(runtime);
 }

@@ -10,6 +10,7 @@ public:
     bool isAttackClosed = false;
     bool isDefendClosed = false;
     bool isHealed = false;
+    bool isMainMenu = false;  // the quest panel reads it
 
     void AttackTutorialFinished() {}
     void DefendTutorialFinished() {}
@@ -18,6 +19,7 @@ public:
     static void Describe(engine::TypeTable<Tutorial_Sequence>& t) {
         t.Field("isAttackClosed", &Tutorial_Sequence::isAttackClosed)
             .Field("isDefendClosed", &Tutorial_Sequence::isDefendClosed)
-            .Field("isHealed", &Tutorial_Sequence::isHealed);
+            .Field("isHealed", &Tutorial_Sequence::isHealed)
+            .Field("isMainMenu", &Tutorial_Sequence::isMainMenu);
     }
 };

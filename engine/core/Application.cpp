@@ -15,6 +15,7 @@ struct AppState {
     std::string lastUrl;
     std::string region = "US";
     std::string dataPath;  // empty: the runtime's content folder
+    bool editor = false;
 };
 // The facts of the device this run plays on; each runtime has its own.
 AppState& S() { return RunState<AppState>(); }
@@ -24,6 +25,8 @@ void Application::Quit() {
     if (Runtime* rt = Runtime::currentOrNull()) rt->RequestQuit();
 }
 bool Application::isFocused() { return true; }
+bool Application::isEditor() { return S().editor; }
+void Application::setIsEditor(bool on) { S().editor = on; }
 std::string Application::persistentDataPath() { return Files().persistentDataPath(); }
 std::string Application::dataPath() {
     std::string path = S().dataPath;

@@ -11,7 +11,9 @@ enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
 class Application {
 public:
     static void Quit();  // applied at the end of the frame
-    static bool isEditor() { return false; }
+    // Whether the game runs inside the editor: false in the runner; tests may set it.
+    static bool isEditor();
+    static void setIsEditor(bool on);
     static bool isFocused();
     static std::string persistentDataPath();
     // The folder the app's shipped data lives in: the current runtime's content folder (absolute), unless a

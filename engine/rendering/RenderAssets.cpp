@@ -33,6 +33,27 @@ Texture2D* Texture2D::Create(int width, int height, std::string name) {
     return OwnByRun(std::move(t));
 }
 
+Texture2D* Texture2D::Create(int width, int height, TextureFormat format, std::string name) {
+    Texture2D* t = Create(width, height, std::move(name));
+    t->format_ = format;
+    return t;
+}
+
+void Texture2D::ReadPixels(const RenderTexture& source, int x0, int y0, int width, int height, int destX, int destY) {
+    if (!source.IsCreated()) {
+        Log::Error("Texture '" + name() + "': ReadPixels from render texture '" + source.name() + "', which is not created");
+        return;
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sx = x0 + x, sy = y0 + y, dx = destX + x, dy = destY + y;
+            if (sx < 0 || sy < 0 || sx >= source.width() || sy >= source.height()) continue;
+            if (dx < 0 || dy < 0 || dx >= width_ || dy >= height_) continue;
+            pixels_[static_cast<size_t>(dy) * static_cast<size_t>(width_) + static_cast<size_t>(dx)] =
+                stored(source.GetPixel(sx, sy));
+        }
+}
+
 void Texture2D::SetSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
@@ -41,7 +62,7 @@ void Texture2D::SetSize(int width, int height) {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
+    pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = stored(c);
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -58,6 +79,7 @@ void Texture2D::SetPixels(const std::vector<Color>& pixels) {
         return;
     }
     pixels_ = pixels;
+    for (Color& c : pixels_) c = stored(c);
 }
 
 RenderTexture* RenderTexture::New(int width, int height, int depthBits, RenderTextureFormat format, std::string name) {
@@ -73,8 +95,22 @@ RenderTexture* RenderTexture::New(int width, int height, int depthBits, RenderTe
 bool RenderTexture::Create() {
     width_ = std::max(1, width_);
     height_ = std::max(1, height_);
+    if (!created_) pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color::clear());
     created_ = true;
     return true;
+}
+
+void RenderTexture::Clear(const Color& c) {
+    if (!created_) {
+        Log::Error("Render texture '" + name() + "' cannot be cleared before it is created");
+        return;
+    }
+    std::fill(pixels_.begin(), pixels_.end(), c);
+}
+
+Color RenderTexture::GetPixel(int x, int y) const {
+    if (!created_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
 void RenderTexture::setWidth(int w) { SetSize(w, height_); }

@@ -32,12 +32,22 @@ protected:
     int height_ = 0;
 };
 
+class RenderTexture;
+
+// RGB24 keeps no alpha: its pixels always read opaque.
+enum class TextureFormat { RGB24 = 3, RGBA32 = 4 };
+
 class Texture2D : public Texture {
 public:
     static constexpr const char* TypeName = "Texture2D";
     Texture2D() = default;
     // A texture the run owns; sizes below 1 become 1.
     static Texture2D* Create(int width, int height, std::string name = {});
+    static Texture2D* Create(int width, int height, TextureFormat format, std::string name = {});
+    TextureFormat format() const { return format_; }
+    // Copies the source's pixels in the rectangle at (x0, y0) of width by height (pixels from its bottom-left) to (destX, destY) of this
+    // texture; what falls outside either is skipped. A source not created is an error and copies nothing.
+    void ReadPixels(const RenderTexture& source, int x0, int y0, int width, int height, int destX, int destY);
     void SetPixel(int x, int y, const Color& c);  // outside the texture: ignored
     Color GetPixel(int x, int y) const;           // outside the texture: clamped to the edge
     // Row by row from the bottom-left; a list of the wrong length is an error and changes nothing.
@@ -49,8 +59,10 @@ public:
     void SetSize(int width, int height);
 
 private:
+    Color stored(const Color& c) const { return format_ == TextureFormat::RGB24 ? Color(c.r, c.g, c.b, 1) : c; }
     std::vector<Color> pixels_;
     int applyCount_ = 0;
+    TextureFormat format_ = TextureFormat::RGBA32;
 };
 
 enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, RGB565 = 4, Default = 7 };
@@ -65,9 +77,19 @@ public:
     int depth() const { return depth_; }
     void setDepth(int bits) { depth_ = bits; }
     RenderTextureFormat format() const { return format_; }
-    bool Create();  // true; sizes below 1 become 1
-    void Release() { created_ = false; }
+    // True; sizes below 1 become 1. The pixels start transparent black; a headless render leaves them as
+    // they are, so they hold what the last clear wrote.
+    bool Create();
+    void Release() {
+        created_ = false;
+        pixels_.clear();
+    }
     bool IsCreated() const { return created_; }
+    // Fills every pixel; a texture not created is an error and stays empty.
+    void Clear(const Color& c);
+    // Row by row from the bottom-left; empty until created.
+    const std::vector<Color>& pixels() const { return pixels_; }
+    Color GetPixel(int x, int y) const;  // outside or not created: transparent black
     // Only a released texture can change size; on a created one it is an error and nothing changes.
     void setWidth(int w);
     void setHeight(int h);
@@ -77,6 +99,7 @@ private:
     int depth_ = 24;
     RenderTextureFormat format_ = RenderTextureFormat::ARGB32;
     bool created_ = false;
+    std::vector<Color> pixels_;
 };
 
 // Vertex data for code-built meshes; bounds follow the vertices.
