@@ -66,6 +66,24 @@ grep -q '"musicVolume": 0.79999995' "$tmp/options/playerdata.json" || fail "the 
 out=$("$kavri" --data "$tmp/options" --seconds 2 2>&1) || fail "second options run exited $?"
 echo "$out" | tail -n 1 | grep -q ' locale=Hungarian ' || fail "the next run lost the language: $(echo "$out" | tail -n 1)"
 
+# The main menu's map: the Throne Room button fades out, loads scene 2 and the menu's mark is stored.
+mkdir -p "$tmp/menu"
+cp "$src/tests/fixtures/records/quest3_tutorial8.json" "$tmp/menu/playerdata.json"
+out=$("$kavri" --data "$tmp/menu" --seconds 20 --input "$src/tests/fixtures/input/menu_throne_room.json" 2>&1) ||
+  fail "menu run exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | grep -q "WaitFor Fade Corutine" || fail "no fade line on leaving the menu"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Throne_Room ' || fail "the menu did not load scene 2: $(echo "$out" | tail -n 1)"
+grep -q '"tutorialIndex": 10' "$tmp/menu/playerdata.json" || fail "the menu's tutorial mark was not stored"
+
+# Escape, then Yes on the exit panel: time stops, the goodbye line, a clean exit in the menu.
+mkdir -p "$tmp/menu-exit"
+cp "$src/tests/fixtures/records/quest3_tutorial8.json" "$tmp/menu-exit/playerdata.json"
+out=$("$kavri" --data "$tmp/menu-exit" --seconds 20 --input "$src/tests/fixtures/input/menu_exit.json" 2>&1); code=$?
+[ $code -eq 0 ] || fail "menu exit exited $code"
+echo "$out" | grep -q "Az időskála megváltozott: 0" || fail "no time-scale line: $out"
+echo "$out" | grep -q "Kilépés..." || fail "no goodbye line: $out"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Main_Menu ' || fail "the exit did not end in the menu: $(echo "$out" | tail -n 1)"
+
 # Malformed settings and input scripts: one clear line naming the file, exit 2.
 printf '{"network": "fibre"}' > "$tmp/bad-services.json"
 out=$("$kavri" --data "$tmp/d4" --seconds 1 --services "$tmp/bad-services.json" 2>&1); code=$?
