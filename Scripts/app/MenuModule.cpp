@@ -10,7 +10,6 @@
 #include "Scripts/app/camera_follower_mainmenu.h"
 #include "Scripts/app/main_menu_controller.h"
 #include "Scripts/player/PausePanelController.h"
-#include "Scripts/services/DailyRewardManager.h"
 #include "Scripts/world/QuestGiver.h"
 #include "Scripts/world/Quest_Manager.h"
 #include "Scripts/world/Tutorial_Sequence.h"
@@ -30,5 +29,4 @@ void RegisterMenu(engine::Runtime&) {
     engine::TypeRegistry::Add<TimeScaleWatcher>();
     engine::TypeRegistry::Add<layerMask>();
     engine::TypeRegistry::Add<Example>();
-    DailyRewardManager::ResetStatics();
 }

@@ -75,6 +75,11 @@ void main_menu_controller::Describe(engine::TypeTable<main_menu_controller>& t) 
      .Message("FadeOut", &main_menu_controller::FadeOut);
 }
 
+// Without a record (no start-up ran) there is nothing to store.
+void main_menu_controller::RequestSave() {
+    if (GameProgressHandler::playerData()) GameProgressHandler::SaveGameProgress();
+}
+
 int main_menu_controller::ActiveQuestIndex() {
     const PlayerData* data = GameProgressHandler::playerData();
     return data ? data->activeQuestIndex : 0;
@@ -203,7 +208,7 @@ void main_menu_controller::OptionsPanelOff() {
     SetShown(Options_Panel.get(), false);
     if (engine::SceneObject* panel = Quest_Panel.get())
         if (QuestGiver* giver = panel->GetComponent<QuestGiver>()) giver->DisplayQuest();
-    GameProgressHandler::SaveGameProgress();
+    RequestSave();
 }
 
 void main_menu_controller::BuyGoldPanelOn() {
@@ -214,7 +219,7 @@ void main_menu_controller::BuyGoldPanelOn() {
 
 void main_menu_controller::BuyGoldPanelOff() {
     SetShown(Buy_Gold_Panel.get(), false);
-    GameProgressHandler::SaveGameProgress();
+    RequestSave();
     if (::Options_Panel* options = Options_Panel.get()) options->RefreshGemText();
 }
 

@@ -79,4 +79,5 @@ private:
     engine::Routine FadeInAfterDelay();
     engine::Routine Leave(int index, float wait);
     engine::Routine ScrollBuyGold(bool focusOnGems);
+    static void RequestSave();
 };
