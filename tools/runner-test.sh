@@ -219,15 +219,16 @@ objects = {o["path"]: o for o in doc["objects"]}
 for o in objects.values():
     assert {"path", "active", "activeInHierarchy", "position", "components"} <= o.keys(), o
 camera = objects["Main Camera"]
-# The menu camera sways: without gyroscope input it rests inside its square at its own depth.
+# The menu camera sways: without gyroscope input it rests inside its square at the depth the screen's
+# aspect gives (-13 on the wide default screen).
 x, y, z = camera["position"]
-assert abs(x) <= 0.5 and abs(y) <= 0.5 and z == -10, camera["position"]
+assert abs(x) <= 0.5 and abs(y) <= 0.5 and z == -13, camera["position"]
 assert camera["components"][0]["fields"]["fieldOfView"] == 60
 sway = [c for c in camera["components"] if c["type"] == "ParallaxCamera"][0]
 assert sway["enabled"] and sway["fields"]["gyroEnabled"] is True, sway
 button = objects["Canvas_Main_Menu/Options_Button"]
 click = [c for c in button["components"] if c["type"] == "Button"][0]["fields"]["onClick"][0]
-assert click["target"] == "Canvas_Main_Menu/Options_Panel" and click["method"] == "SetActive", click
+assert click["target"] == "Canvas_Main_Menu" and click["method"] == "OptionsPanelOn", click
 assert objects["Canvas_Main_Menu/Options_Panel"]["active"] is False
 PY
 out=$("$kavri" --data "$tmp/dump" --scene 5 --seconds 3 --dump "$tmp/lines.json" --dump-every 1 2>&1) ||

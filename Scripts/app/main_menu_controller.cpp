@@ -193,7 +193,8 @@ void main_menu_controller::PauseGame() {
     engine::Time::setTimeScale(0);
     if (PausePanelController* pause = Pause_Panel.get())
         if (engine::Button* cont = pause->continueButton.get())
-            if (auto* animator = cont->sceneObject().GetComponent<engine::Animator>()) animator->SetBool("Pulsate", true);
+            if (auto* animator = cont->sceneObject().GetComponent<engine::Animator>())
+                animator->SetBool("Pulsate", true);
 }
 
 void main_menu_controller::ResumeGame() {
@@ -227,9 +228,11 @@ engine::Routine main_menu_controller::ScrollBuyGold(bool focusOnGems) {
     co_await engine::NextFrame{};
     engine::Canvas::ForceUpdateCanvases();
     engine::Ref<engine::ScrollView> scroll;
-    if (engine::SceneObject* panel = Buy_Gold_Panel.get()) scroll = panel->GetComponentInChildren<engine::ScrollView>(true);
+    if (engine::SceneObject* panel = Buy_Gold_Panel.get())
+        scroll = panel->GetComponentInChildren<engine::ScrollView>(true);
     if (!scroll) co_return;
-    if (engine::RectTransform* content = scroll->content.get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    if (engine::RectTransform* content = scroll->content.get())
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
     const float target = focusOnGems ? 1.f : 0.f;
     const float from = scroll->horizontalNormalizedPosition();
     float elapsed = 0;

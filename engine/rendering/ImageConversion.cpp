@@ -46,7 +46,8 @@ std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& texture) {
         }
     }
     std::vector<png_bytep> rowPointers(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) rowPointers[static_cast<size_t>(y)] = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * channels;
+    const size_t stride = static_cast<size_t>(w) * channels;
+    for (int y = 0; y < h; ++y) rowPointers[static_cast<size_t>(y)] = rows.data() + static_cast<size_t>(y) * stride;
 
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
@@ -61,8 +62,8 @@ std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& texture) {
     }
     png_set_write_fn(png, &out, AppendBytes, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rowPointers.data());
     png_write_end(png, nullptr);

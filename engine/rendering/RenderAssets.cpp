@@ -41,7 +41,8 @@ Texture2D* Texture2D::Create(int width, int height, TextureFormat format, std::s
 
 void Texture2D::ReadPixels(const RenderTexture& source, int x0, int y0, int width, int height, int destX, int destY) {
     if (!source.IsCreated()) {
-        Log::Error("Texture '" + name() + "': ReadPixels from render texture '" + source.name() + "', which is not created");
+        Log::Error("Texture '" + name() + "': ReadPixels from render texture '" + source.name() +
+                   "', which is not created");
         return;
     }
     for (int y = 0; y < height; ++y)

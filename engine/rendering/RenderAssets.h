@@ -45,8 +45,8 @@ public:
     static Texture2D* Create(int width, int height, std::string name = {});
     static Texture2D* Create(int width, int height, TextureFormat format, std::string name = {});
     TextureFormat format() const { return format_; }
-    // Copies the source's pixels in the rectangle at (x0, y0) of width by height (pixels from its bottom-left) to (destX, destY) of this
-    // texture; what falls outside either is skipped. A source not created is an error and copies nothing.
+    // Copies the source's pixels in the rectangle at (x0, y0) of width by height (pixels from its bottom-left)
+    // to (destX, destY) of this texture; what falls outside either is skipped. A source not created is an error and copies nothing.
     void ReadPixels(const RenderTexture& source, int x0, int y0, int width, int height, int destX, int destY);
     void SetPixel(int x, int y, const Color& c);  // outside the texture: ignored
     Color GetPixel(int x, int y) const;           // outside the texture: clamped to the edge

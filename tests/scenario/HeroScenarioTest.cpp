@@ -57,6 +57,9 @@ TEST_F(HeroScenario, FromTheLogoIntoTheCaveAndBackToTheRecord) {
     rt = test::MakeRuntime(test::ShippedContent());
     rt->Boot(0);
     ASSERT_TRUE(RunUntil([&] { return rt->activeScene().name == "Main_Menu"; }, 40)) << rt->activeScene().name;
+    // The menu's own hero sets up first: 25 HP for the level, the record keeping the 10 he came with.
+    ASSERT_TRUE(RunUntil([&] { return GameProgressHandler::playerData()->playerHP == 25; }, 2));
+    EXPECT_FLOAT_EQ(GameProgressHandler::playerData()->levelstartHP, 10);
 
     rt->LoadScene(3);  // as the map would
     ASSERT_TRUE(RunUntil([&] { return rt->activeScene().name == "Goblins_Cave"; }, 2));
@@ -72,7 +75,7 @@ TEST_F(HeroScenario, FromTheLogoIntoTheCaveAndBackToTheRecord) {
     Ref<playerController> hero = player->GetComponent<playerController>();
     ASSERT_TRUE(RunUntil([&] { return hero->isloaded; }, 2));
     EXPECT_FLOAT_EQ(GameProgressHandler::playerData()->playerHP, 25);
-    EXPECT_FLOAT_EQ(GameProgressHandler::playerData()->levelstartHP, 10);
+    EXPECT_FLOAT_EQ(GameProgressHandler::playerData()->levelstartHP, 25) << "he came from the menu with 25";
     EXPECT_FALSE(log.contains("nincs meg a fegyver"));
     EXPECT_EQ(hero->_playerAudio->_footstepSoundType, FootstepSoundType::Gravel);
 
@@ -99,7 +102,7 @@ TEST_F(HeroScenario, FromTheLogoIntoTheCaveAndBackToTheRecord) {
     PlayerData saved;
     RecordFromJson(text, saved);
     EXPECT_FLOAT_EQ(saved.playerHP, 25);
-    EXPECT_FLOAT_EQ(saved.levelstartHP, 10);
+    EXPECT_FLOAT_EQ(saved.levelstartHP, 25);
     EXPECT_EQ(saved.activeQuestIndex, 3);
     EXPECT_EQ(saved.playerGold, 321);
     EXPECT_EQ(rt->contentErrors(), 0);

@@ -49,11 +49,12 @@ engine::Routine MultiResScreenshotMultiCamera::CaptureAll() {
     _isCapturing = false;
 }
 
-engine::Routine MultiResScreenshotMultiCamera::CaptureOne(std::vector<engine::Ref<engine::Camera>> list, Vector2Int size,
-                                                          std::string folder) {
+engine::Routine MultiResScreenshotMultiCamera::CaptureOne(std::vector<engine::Ref<engine::Camera>> list,
+                                                          Vector2Int size, std::string folder) {
     const int w = size.x, h = size.y;
     if (w <= 0 || h <= 0) {
-        engine::Log::Error("Screenshot size " + std::to_string(w) + "x" + std::to_string(h) + " skipped: not a picture", this);
+        engine::Log::Error("Screenshot size " + std::to_string(w) + "x" + std::to_string(h) + " skipped: not a picture",
+                           this);
         co_return;
     }
     const float aspect = static_cast<float>(w) / static_cast<float>(h);

@@ -20,7 +20,8 @@ struct Vector2Int {
 class MultiResScreenshotMultiCamera : public engine::Behaviour {
 public:
     static constexpr const char* TypeName = "MultiResScreenshotMultiCamera";
-    static constexpr const char* NoCameraLine = "Nincs kamera beállítva, és fő kamera (MainCamera) sincs a jelenetben!";
+    static constexpr const char* NoCameraLine =
+        "Nincs kamera beállítva, és fő kamera (MainCamera) sincs a jelenetben!";
     static constexpr const char* SavedLine = "Multi-camera multi-res screenshots elmentve ide: ";
     static constexpr int DepthBits = 240;
 

@@ -50,8 +50,9 @@ protected:
 struct TempFolder {
     fs::path path;
     TempFolder() {
-        path = fs::temp_directory_path() / ("kavri-tools-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+        path = fs::temp_directory_path() / ("kavri-tools-" + std::to_string(unit->random_seed()) + "-" +
+                                            unit->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path / "Data");
     }
@@ -218,7 +219,8 @@ TEST_F(Capture, InTheEditorEachSizeIsAPngAndTheCamerasGetTheirSettingsBack) {
     Frames(6);
     EXPECT_FALSE(shot->_isCapturing);
     EXPECT_EQ(log.count(MultiResScreenshotMultiCamera::SavedLine), 1u);
-    EXPECT_TRUE(log.contains(std::string(MultiResScreenshotMultiCamera::SavedLine) + fs::weakly_canonical(Shots()).string()));
+    const std::string saved = MultiResScreenshotMultiCamera::SavedLine + fs::weakly_canonical(Shots()).string();
+    EXPECT_TRUE(log.contains(saved));
 
     std::vector<fs::path> files = Pngs(Shots());
     ASSERT_EQ(files.size(), 2u);
@@ -277,7 +279,11 @@ TEST(RenderPixels, ClearReadAndEncode) {
 
     TempFolder folder;
     fs::path file = folder.path / "t.png";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    auto write = [&](const std::vector<uint8_t>& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write(png);
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
     ASSERT_TRUE(DecodePng(file, w, h, rgb));
@@ -287,7 +293,7 @@ TEST(RenderPixels, ClearReadAndEncode) {
 
     // A corrupted byte breaks the checksum.
     png[40] ^= 0xFF;
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    write(png);
     EXPECT_FALSE(DecodePng(file, w, h, rgb));
 
     target->Release();

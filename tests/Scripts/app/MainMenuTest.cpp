@@ -65,7 +65,9 @@ protected:
         d.playerGem = 150;
         return d;
     }
-    void Store(const PlayerData& d) { ASSERT_TRUE(fs->WriteAllText(GameProgressHandler::MainFileName, RecordToJson(d, true))); }
+    void Store(const PlayerData& d) {
+        ASSERT_TRUE(fs->WriteAllText(GameProgressHandler::MainFileName, RecordToJson(d, true)));
+    }
     std::string Stored() {
         std::string text;
         fs->ReadAllText(GameProgressHandler::MainFileName, text);
@@ -147,7 +149,8 @@ TEST_F(MainMenu, CreationHidesThePanelsAndSetsTheClockAndTheDailyButtonFollowsTh
         SCOPED_TRACE(claimable ? "a reward to claim" : "nothing to claim");
         DailyRewardManager::claimableForTests() = claimable;
         Load();
-        for (const char* panel : {"Exit_Panel", "Buy_Gold_Panel", "Not_Enough_Gem", "Pause_Panel", "Daily_Reward_Panel"})
+        for (const char* panel :
+             {"Exit_Panel", "Buy_Gold_Panel", "Not_Enough_Gem", "Pause_Panel", "Daily_Reward_Panel"})
             EXPECT_FALSE(Shown(std::string("Canvas_Main_Menu/") + panel)) << panel;
         EXPECT_EQ(Time::timeScale(), 1.f);
         EXPECT_FALSE(menu->isFading);
@@ -362,7 +365,8 @@ TEST_F(MainMenu, TheOptionsCloseButtonStoresTheAutoPotionAndSaves) {
     EXPECT_EQ(GameProgressHandler::playerData()->playerGem, 50);
     EXPECT_EQ(GameProgressHandler::playerData()->autoHeal, AutoPotionStatus::Active) << "an unlock is paid at once";
     ClickButtonAtPath("Canvas_Main_Menu/Options_Panel/Auto_Heal/Auto_Heal_Toggle");
-    EXPECT_EQ(GameProgressHandler::playerData()->autoHeal, AutoPotionStatus::Active) << "the switch waits for the close";
+    EXPECT_EQ(GameProgressHandler::playerData()->autoHeal, AutoPotionStatus::Active)
+        << "the switch waits for the close";
     Frames(6 * kPerSecond);
     ClickButtonAtPath("Canvas_Main_Menu/Options_Panel/Close_Button");
     EXPECT_FALSE(Shown("Canvas_Main_Menu/Options_Panel"));
