@@ -29,6 +29,8 @@ public:
 
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
+    // Into the caller's list (emptied first), so a caller that keeps its list allocates nothing.
+    template <class T> void GetComponents(std::vector<T*>& results) const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -190,6 +192,8 @@ public:
 
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
+    // Into the caller's list (emptied first), so a caller that keeps its list allocates nothing.
+    template <class T> void GetComponents(std::vector<T*>& results) const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
@@ -297,6 +301,12 @@ std::vector<T*> SceneObject::GetComponents() const {
     return out;
 }
 template <class T>
+void SceneObject::GetComponents(std::vector<T*>& results) const {
+    results.clear();
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) results.push_back(t);
+}
+template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
@@ -326,6 +336,7 @@ T* SceneObject::GetComponentInParent(bool includeInactive) const {
 }
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <class T> std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
+template <class T> void Component::GetComponents(std::vector<T*>& results) const { owner_->GetComponents<T>(results); }
 template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }
 template <class T> T* Component::GetComponentInParent(bool inc) const { return owner_->GetComponentInParent<T>(inc); }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
