@@ -1,5 +1,6 @@
 #include "packages/buildconfig/BuildConfigLoader.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/content/Resources.h"
@@ -28,6 +29,9 @@ engine::Task<void> BuildConfigLoader::InitializeAsync() {
         engine::AssetHandle all =
             engine::AssetLoader::LoadAllWithLabel("preload", [&loaded](engine::Object* o) { loaded.push_back(o); });
         co_await AssetLoadExtensions::GetAwaiter(all);
+        // A labelled asset that could not be loaded fails the whole set (and every caller waiting on it).
+        if (all.Status() == engine::AsyncStatus::Failed)
+            throw std::runtime_error("BuildConfigLoader: an asset labelled \"preload\" could not be loaded");
         for (auto& r : loaded)
             if (auto* p = dynamic_cast<IAsyncPreload*>(r.get())) p->Preload(r.get());
         for (auto& r : loaded)

@@ -12,6 +12,9 @@ struct Culture {
     // Where the symbol ("$") and the number ("n") go, with any spacing or signs around them.
     std::string currencyPositivePattern = "$n";
     std::string currencyNegativePattern = "($n)";
+    // Date and time texts (day and month names are English): dddd, dd, d, MMMM, MM, M, yyyy, HH, H, hh, h, mm, ss, tt.
+    std::string longDatePattern = "dddd, dd MMMM yyyy";
+    std::string longTimePattern = "HH:mm:ss";
 
     static const Culture& Invariant();
     static const Culture& Current();

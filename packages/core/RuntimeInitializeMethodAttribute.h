@@ -1,6 +1,8 @@
 #pragma once
 // Marks a static method as a start-up hook of an engine load phase; the generated start-up class calls the
 // marked methods of each phase in ascending Order.
+#include "packages/core/StrippableAttribute.h"
+
 namespace zorv {
 
 // The engine's start-up phases as the attribute numbers them.
@@ -12,7 +14,7 @@ enum class RuntimeInitializeLoadType {
     SubsystemRegistration = 4,
 };
 
-struct RuntimeInitializeMethodAttribute {
+struct RuntimeInitializeMethodAttribute : StrippableAttribute {
     bool EditorOnly = false;
     RuntimeInitializeLoadType LoadType = RuntimeInitializeLoadType::AfterSceneLoad;
     int Order = 0;

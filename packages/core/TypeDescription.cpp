@@ -46,12 +46,23 @@ const TypeDescription& TypeDescription::Object() {
 }
 
 const TypeDescription& TypeDescription::Int32() {
-    static const TypeDescription t = Plain("Int32", "System", {"System.IComparable"});
+    static const TypeDescription t = [] {
+        TypeDescription i = Plain("Int32", "System", {"System.IComparable"});
+        i.isSealed = true;
+        i.isClass = false;
+        i.isPrimitive = true;
+        i.isValueType = true;
+        return i;
+    }();
     return t;
 }
 
 const TypeDescription& TypeDescription::String() {
-    static const TypeDescription t = Plain("String", "System", {"System.IComparable", "System.Collections.IEnumerable"});
+    static const TypeDescription t = [] {
+        TypeDescription s = Plain("String", "System", {"System.IComparable", "System.Collections.IEnumerable"});
+        s.isSealed = true;
+        return s;
+    }();
     return t;
 }
 

@@ -31,6 +31,13 @@ struct TypeDescription {
     const TypeDescription* elementType = nullptr;  // for an array
     std::vector<std::string> interfaces;
     std::vector<MemberDescription> members;
+    // The runtime's own answers about the type (a plain public class unless its maker says otherwise).
+    bool isPublic = true;
+    bool isSealed = false;
+    bool isClass = true;
+    bool isPrimitive = false;
+    bool isValueType = false;
+    bool isEnum = false;
 
     bool Implements(std::string_view interfaceFullName) const;
     bool IsArray() const { return elementType != nullptr; }
