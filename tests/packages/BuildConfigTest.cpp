@@ -17,6 +17,7 @@
 
 #include "TestSupport.h"
 #include "engine/content/Content.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "packages/android_package/AndroidBuildSettings.h"
 #include "packages/android_package/AndroidInputProxy.h"
@@ -300,6 +301,33 @@ TEST_F(Loader, TwoCallersShareOneLoad) {
     rt->RunFrames(3, test::kFrame);
     EXPECT_TRUE(afresh.done());
     EXPECT_EQ(Calls(), (std::vector<std::string>{"made", "preload probe", "finished probe", "preload probe", "finished probe"}));
+}
+
+TEST_F(Loader, AssetFilesSetTheSettingsFieldsAndRecords) {
+    Put("Zorv.BuildConfig.AddPackageSetting", R"({"asset": {"type": "Zorv.BuildConfig.AddPackageSetting", "fields": {
+        "Group": -5, "Packages": [{"Type": 1, "Key": "com.vendor.ads", "URL": "file:../Vendor/Ads"}]}}})");
+    Put("Zorv.BuildConfig.EnableFileSetting", R"({"asset": {"type": "Zorv.BuildConfig.EnableFileSetting", "fields": {
+        "Files": [{"FileGuid": "0123456789abcdef0123456789abcdef", "Enabled": true}]}}})");
+    Put("Zorv.BuildConfig.StoreApplicationIdentifierSetting",
+        R"({"asset": {"type": "Zorv.BuildConfig.StoreApplicationIdentifierSetting", "fields": {"ApplicationIdentifier": "com.kavri.game"}}})");
+    Labels(R"({"preload": ["Zorv.BuildConfig.AddPackageSetting", "Zorv.BuildConfig.EnableFileSetting"]})");
+    Start();
+    engine::Task<void> load = BuildConfigLoader::InitializeAsync();
+    rt->RunFrames(3, test::kFrame);
+    ASSERT_TRUE(load.done());
+    EXPECT_FALSE(load.faulted());
+    AddPackageSetting* packages = AddPackageSetting::Instance();
+    ASSERT_NE(packages, nullptr);
+    EXPECT_EQ(packages->Group, -5);
+    ASSERT_EQ(packages->Packages.size(), 1u);
+    EXPECT_EQ(packages->Packages[0].Type, AddPackageSetting::DirectoryType::PackagesFolder);
+    EXPECT_EQ(packages->Packages[0].URL, "file:../Vendor/Ads");
+    EXPECT_TRUE(packages->IsValid());
+    EXPECT_TRUE(EnableFileSetting::Instance()->Files[0].Enabled);
+    auto* id = dynamic_cast<StoreApplicationIdentifierSetting*>(
+        engine::AssetLoader::LoadAsync("Zorv.BuildConfig.StoreApplicationIdentifierSetting").WaitForCompletion());
+    ASSERT_NE(id, nullptr) << "a plain data asset, loaded by address";
+    EXPECT_EQ(id->ApplicationIdentifier, "com.kavri.game");
 }
 
 TEST_F(Loader, AFailingLoadFailsEveryCaller) {
