@@ -38,7 +38,7 @@ engine::Routine EnumeratorExtension::Repeat(float delay, std::function<void()> a
 engine::Routine EnumeratorExtension::Periodic(float delay, std::function<void(float)> action, std::function<void()> endAction,
                                               bool unscaled) {
     float t = 0;
-    const float r = 1 / delay;
+    const float r = delay > 0 ? 1 / delay : 0;  // unused when the delay is 0 or less
     while (t < delay) {
         detail::Invoke(action, t * r);
         t += Delta(unscaled);
