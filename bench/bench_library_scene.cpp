@@ -1,7 +1,7 @@
-// The library's scene helpers in steady use: the canvas-group walk over a deep UI branch (must not allocate
-// once its pooled list is warm), a template pool handing out and taking back 16 rows, and the lazy depth-first
-// walk over 1,000 transforms beside a plain recursive visit. Every operator new of this program is counted
-// (allocs/iter); a benchmark that promises not to allocate fails when it does.
+// The library's scene helpers in steady use: the canvas-group walk over a deep UI branch and a template pool
+// handing out and taking back 16 rows (neither may allocate once warm), and the lazy depth-first walk over 911
+// transforms beside a plain recursive visit. Every operator new of this program is counted (allocs/iter); a
+// benchmark that promises not to allocate fails when it does.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -84,7 +84,7 @@ void BM_TemplatePoolCycle(benchmark::State& state) {
     row->transform().SetParent(&list->transform());
     zorv::TemplatePool pool;
     pool.Template = row;
-    Counted(state, 16, false, [&] {
+    Counted(state, 16, true, [&] {
         for (int i = 0; i < 16; ++i) benchmark::DoNotOptimize(pool.Get<Transform>());
         pool.Reset();
     });
