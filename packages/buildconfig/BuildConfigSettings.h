@@ -175,7 +175,8 @@ public:
     bool IsNativeCode = false;
 
     static void Describe(engine::TypeTable<ReleaseTypeSetting>& t) {
-        t.Field("IsDevelopmentBuild", &ReleaseTypeSetting::IsDevelopmentBuild).Field("IsNativeCode", &ReleaseTypeSetting::IsNativeCode);
+        t.Field("IsDevelopmentBuild", &ReleaseTypeSetting::IsDevelopmentBuild)
+            .Field("IsNativeCode", &ReleaseTypeSetting::IsNativeCode);
     }
     void OnSwitchConfig(bool) override {}
     bool IsValid() const override { return true; }

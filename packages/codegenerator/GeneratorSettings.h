@@ -52,7 +52,8 @@ public:
         int CompareTo(const ShaderPropertyEntry& other) const;
 
         static void Describe(engine::TypeTable<ShaderPropertyEntry>& t) {
-            t.Field("ShaderPropertyName", &ShaderPropertyEntry::ShaderPropertyName).Field("VariableName", &ShaderPropertyEntry::VariableName);
+            t.Field("ShaderPropertyName", &ShaderPropertyEntry::ShaderPropertyName)
+                .Field("VariableName", &ShaderPropertyEntry::VariableName);
         }
     };
 

@@ -104,14 +104,16 @@ bool TypeMetadata::IsDictionary() const { return IsGenericOf(TypeDescription::Di
 TypeMetadata& TypeMetadata::GetFirstGenericArgument() const {
     if (IsArray()) return Get(*Type().elementType);
     const auto& args = Type().genericArguments;
-    if (args.empty()) throw std::out_of_range("Index was outside the bounds of the array: " + Type().fullName + " has no generic argument.");
+    if (args.empty())
+        throw std::out_of_range("Index was outside the bounds of the array: " + Type().fullName + " has no generic argument.");
     return Get(*args[0]);
 }
 
 TypeMetadata& TypeMetadata::GetSecondGenericArgument() const {
     const auto& args = Type().genericArguments;
     if (args.size() < 2)
-        throw std::out_of_range("Index was outside the bounds of the array: " + Type().fullName + " has no second generic argument.");
+        throw std::out_of_range("Index was outside the bounds of the array: " + Type().fullName +
+                                " has no second generic argument.");
     return Get(*args[1]);
 }
 

@@ -17,8 +17,9 @@ std::vector<const UnusedCodeHelper*> Group(const UnusedCodeStripperContext& c, b
     std::vector<const UnusedCodeHelper*> out;
     for (const UnusedCodeHelper& h : c.Codes)
         if (h.IsUsed == used) out.push_back(&h);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const UnusedCodeHelper* a, const UnusedCodeHelper* b) { return CultureTextCompare(a->SortKey, b->SortKey) < 0; });
+    std::stable_sort(out.begin(), out.end(), [](const UnusedCodeHelper* a, const UnusedCodeHelper* b) {
+        return CultureTextCompare(a->SortKey, b->SortKey) < 0;
+    });
     return out;
 }
 

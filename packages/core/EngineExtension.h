@@ -16,7 +16,8 @@ public:
     // Stored listener 0 (made when the button has none) calls `method` on methodParent; the others stay.
     static void SetButtonPersistentListener(engine::Button* button, engine::Object* methodParent, const engine::MethodInfo& method);
     // The same with the method's name and an int passed to it.
-    static void SetButtonPersistentListener(engine::Button* button, engine::Object* methodParent, const std::string& method, int number);
+    static void SetButtonPersistentListener(engine::Button* button, engine::Object* methodParent, const std::string& method,
+                                            int number);
     static bool IsGUIDFileExists(const std::string& GUID);
 };
 

@@ -85,7 +85,8 @@ engine::Routine TransformExtension::ShakeRoutine(engine::Ref<Transform> trans, f
             totalTime += engine::Time::unscaledDeltaTime();
             // A segment without length or duration is done at once: 0/0 would put NaN in the position.
             float f = 1;
-            if (duration > 0) f = engine::math::Clamp01(static_cast<float>((engine::Time::realtimeAsDouble() - segmentStart) / duration));
+            if (duration > 0)
+                f = engine::math::Clamp01(static_cast<float>((engine::Time::realtimeAsDouble() - segmentStart) / duration));
             const float s = 3 * f * f - 2 * f * f * f;
             p = 1.01f * s;
             t = trans.get();

@@ -118,7 +118,13 @@ TEST(BuildConfigSettings, ValidityRules) {
         {"layer generator", [] { return PhysicsLayerGeneratorSettings().IsValid(); }, true},
         {"release type", [] { return ReleaseTypeSetting().IsValid(); }, true},
         {"application id: empty", [] { return StoreApplicationIdentifierSetting().IsValid(); }, false},
-        {"application id: set", [] { StoreApplicationIdentifierSetting s; s.ApplicationIdentifier = "com.x"; return s.IsValid(); }, true},
+        {"application id: set",
+         [] {
+             StoreApplicationIdentifierSetting s;
+             s.ApplicationIdentifier = "com.x";
+             return s.IsValid();
+         },
+         true},
         {"store id: empty", [] { return StoreIdSetting().IsValid(); }, false},
         {"store id: set", [] { StoreIdSetting s; s.Value = "1"; return s.IsValid(); }, true},
         {"store version", [] { return StoreVersionSetting().IsValid(); }, true},
@@ -254,7 +260,8 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "Addressables");
         Put("Zorv.Test.ProbeSetting", R"({"asset": {"type": "Zorv.Test.ProbeSetting", "fields": {"Value": "probe"}}})");
-        Put("Zorv.BuildConfig.StoreIdSetting", R"({"asset": {"type": "Zorv.BuildConfig.StoreIdSetting", "fields": {"Value": "store-7"}}})");
+        Put("Zorv.BuildConfig.StoreIdSetting",
+            R"({"asset": {"type": "Zorv.BuildConfig.StoreIdSetting", "fields": {"Value": "store-7"}}})");
         Calls().clear();
         BuildConfigLoader::EditorInit();
     }
@@ -275,7 +282,8 @@ protected:
 };
 
 TEST_F(Loader, TwoCallersShareOneLoad) {
-    Labels(R"({"preload": ["Zorv.Test.ProbeSetting", "Zorv.BuildConfig.StoreIdSetting"], "other": ["Zorv.BuildConfig.DefineSetting"]})");
+    Labels(R"({"preload": ["Zorv.Test.ProbeSetting", "Zorv.BuildConfig.StoreIdSetting"],
+               "other": ["Zorv.BuildConfig.DefineSetting"]})");
     Start();
     engine::Task<void> first = BuildConfigLoader::InitializeAsync();
     engine::Task<void> second = BuildConfigLoader::InitializeAsync();
@@ -309,7 +317,8 @@ TEST_F(Loader, AssetFilesSetTheSettingsFieldsAndRecords) {
     Put("Zorv.BuildConfig.EnableFileSetting", R"({"asset": {"type": "Zorv.BuildConfig.EnableFileSetting", "fields": {
         "Files": [{"FileGuid": "0123456789abcdef0123456789abcdef", "Enabled": true}]}}})");
     Put("Zorv.BuildConfig.StoreApplicationIdentifierSetting",
-        R"({"asset": {"type": "Zorv.BuildConfig.StoreApplicationIdentifierSetting", "fields": {"ApplicationIdentifier": "com.kavri.game"}}})");
+        R"({"asset": {"type": "Zorv.BuildConfig.StoreApplicationIdentifierSetting",
+                      "fields": {"ApplicationIdentifier": "com.kavri.game"}}})");
     Labels(R"({"preload": ["Zorv.BuildConfig.AddPackageSetting", "Zorv.BuildConfig.EnableFileSetting"]})");
     Start();
     engine::Task<void> load = BuildConfigLoader::InitializeAsync();

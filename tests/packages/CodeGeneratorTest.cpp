@@ -221,7 +221,8 @@ TEST(TypeMetadata, CachedWrappersAndTheirAnswers) {
     EXPECT_EQ(list.Name(), "List<Int32>");
     EXPECT_EQ(list.Namespace(), "System.Collections.Generic");
 
-    const TypeDescription& buffered = TypeDescription::MakeGeneric(TypeMetadata::BufferedListDefinition(), {&TypeDescription::Int32()});
+    const TypeDescription& buffered =
+        TypeDescription::MakeGeneric(TypeMetadata::BufferedListDefinition(), {&TypeDescription::Int32()});
     EXPECT_TRUE(TypeMetadata::Get(buffered).IsBufferedList());
     EXPECT_FALSE(TypeMetadata::Get(buffered).IsList());
     EXPECT_TRUE(TypeMetadata::Get(TypeMetadata::VaryingVector3ListType()).IsVaryingVector3List());
@@ -273,7 +274,8 @@ TEST(GeneratorSettings, AssemblyGroupFoldersAndNames) {
         {7, ""},
         {-1, ""},
     };
-    for (auto [value, path] : paths) EXPECT_EQ(AssemblyGroupTypeHelper::ToPath(static_cast<AssemblyGroupType>(value)), path) << value;
+    for (auto [value, path] : paths)
+        EXPECT_EQ(AssemblyGroupTypeHelper::ToPath(static_cast<AssemblyGroupType>(value)), path) << value;
     EXPECT_EQ(AssemblyGroupTypeHelper::ToAssemblyGroupType("Vendor.External.Ads"), AssemblyGroupType::External);
     EXPECT_EQ(AssemblyGroupTypeHelper::ToAssemblyGroupType(std::string(AssemblyGroupTypeHelper::ENGINE_ASSEMBLY_PREFIX) + ".UI"),
               AssemblyGroupType::External);

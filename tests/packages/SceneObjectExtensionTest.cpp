@@ -111,7 +111,8 @@ TEST_F(Hierarchy, FindSceneObjectParentOfTypeAnswersTheCarriersChild) {
         {c, a},
         {lone, nullptr},
     };
-    for (auto [from, expected] : cases) EXPECT_EQ(SceneObjectExtension::FindSceneObjectParentOfType(from, markType), expected) << from->name();
+    for (auto [from, expected] : cases)
+        EXPECT_EQ(SceneObjectExtension::FindSceneObjectParentOfType(from, markType), expected) << from->name();
 }
 
 TEST_F(Hierarchy, FindParentWithNameMatchesSubstringsFromItselfUp) {
@@ -178,7 +179,8 @@ TEST_F(Tree, DepthFirstCollectionsAndWalks) {
     EXPECT_EQ(visited, order);
 
     std::vector<std::string> iterated;
-    for (Transform* t : TransformExtension::IterateTransformRecursive(&root->transform())) iterated.push_back(t->sceneObject().name());
+    for (Transform* t : TransformExtension::IterateTransformRecursive(&root->transform()))
+        iterated.push_back(t->sceneObject().name());
     EXPECT_EQ(iterated, order);
 
     EXPECT_EQ(SceneObjectExtension::GetFirstChildByNameRecursive(&root->transform(), "B1"), &b1->transform());

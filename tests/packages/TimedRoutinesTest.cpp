@@ -166,8 +166,8 @@ TEST_F(Steps, DelaysOfZeroOrLess) {
 
     std::vector<float> values;
     std::vector<int> endedAt;
-    Start(EnumeratorExtension::PeriodicActionWithCallbackUnscaledEnumerator(0, [&](float v) { values.push_back(v); }, NoteStep(endedAt)),
-          0.25f);
+    auto note = [&](float v) { values.push_back(v); };
+    Start(EnumeratorExtension::PeriodicActionWithCallbackUnscaledEnumerator(0, note, NoteStep(endedAt)), 0.25f);
     EXPECT_EQ(values, (std::vector<float>{1}));
     EXPECT_EQ(endedAt, (std::vector<int>{1}));
 
@@ -188,7 +188,8 @@ TEST_F(Steps, ScaledFormsStandStillAtTimeScaleZeroUnscaledOnesDoNot) {
     RoutineHandle scaled, periodic;
     Start(EnumeratorExtension::DelayedActionUnscaledEnumerator(0.5f, NoteStep(unscaledRan)), 0.2f);
     scaled = host->StartRoutine(EnumeratorExtension::DelayedActionScaledEnumerator(0.5f, NoteStep(scaledRan)));
-    periodic = host->StartRoutine(EnumeratorExtension::PeriodicActionScaledEnumerator(0.5f, [&](float v) { scaledValues.push_back(v); }));
+    auto noteScaled = [&](float v) { scaledValues.push_back(v); };
+    periodic = host->StartRoutine(EnumeratorExtension::PeriodicActionScaledEnumerator(0.5f, noteScaled));
     StepTo(10);
     EXPECT_EQ(unscaledRan, (std::vector<int>{4}));
     EXPECT_TRUE(scaledRan.empty());
