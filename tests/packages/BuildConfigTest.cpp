@@ -3,6 +3,8 @@
 // preloads the labelled settings once for every caller, on content written for the test.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 #include <algorithm>

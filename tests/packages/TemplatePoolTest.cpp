@@ -3,6 +3,8 @@
 // scene never handed out again.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 #include "TestSupport.h"
