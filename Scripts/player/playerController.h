@@ -43,6 +43,7 @@ class CrossbowController;
 class DestroyableObstacle;
 class GUIcontroller;
 class Inventory;
+class Item;
 class Level_Generator;
 class Quest_Manager;
 class Quick_Potions;
@@ -300,6 +301,8 @@ public:
     virtual void CameraShake();
     void CalculateLargeAttackLimit();
     void RegisterObstacleTarget(DestroyableObstacle* obstacle);
+    // The short lunge after a blow that struck.
+    void StartAttackAdvance();
     void UnregisterObstacleTarget(DestroyableObstacle* obstacle);
     bool HasObstacleTarget() const;
     bool CanSwapToAxeForObstacle() const;
@@ -325,6 +328,8 @@ public:
     virtual void DamageOff();
     void Respawn();
     void Die();
+    // The materials of every renderer under the hero, for the respawn fade.
+    void GetKavrisMaterial();
     // potions
     void DrinkPotion(playerItem* item);
     // skills and experience
@@ -394,6 +399,11 @@ private:
     // melee seam
     void AttackChargeDrain();
     void MeleeAttackStep();
+    bool WeaponChangeRunning() const;
+    float AttackStrength() const;  // the HUD's charge at the last release
+    Item* EquippedWeapon() const;
+    void ShakeCamera(float strength);
+    engine::Routine AttackAdvance();
     // crossbow seam
     void CrossbowStep();
     void CrossbowAttackStep();
@@ -406,8 +416,21 @@ private:
     void DefendLayerStep();
     void PainLayerStep();
     void BlockingTimeStep();
+    void LoseHP(float d);
+    engine::Routine DefeatPanelAfterDeath();
+    engine::Routine RespawnBlast();
+    void SetRespawnCutout(float value);
+
+public:
+    // One push of the respawn blast: every body around him but those on layer 20.
+    void BlastPush();
+
+private:
     // potions seam
     bool AutomaticPotionStep();  // true: a potion was taken
+    bool AutoHealOnLethalHit();  // true: the health button was pressed for him
+    Item* CatalogueEntry(int id) const;
+    engine::Routine PotionInHand(Ref<SceneObject> model);
     // skills seam
     void LoadSavedSkillLevels();
     void CalculateNextXPLevel();
