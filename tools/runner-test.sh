@@ -303,4 +303,19 @@ assert objects["Player"]["position"][0] > 3, objects["Player"]["position"]
 hud = [c for c in objects["Canvas"]["components"] if c["type"] == "GUIcontroller"][0]["fields"]
 assert hud["attackstrenght"] > 0.5, hud["attackstrenght"]
 PY
+# The hero's vitals against his skills from a developer start: stamina 500 in the record is held to the maximum
+# the stamina skill at level 3 raises to 130, and the saved skill levels come back as they went in.
+mkdir -p "$tmp/vitals"
+python3 - "$tmp/vitals/playerdata.json" <<'PY'
+import json, sys
+skills = [{"skill_Type": t, "skillLevel": 3 if t == 2 else 0} for t in range(8)]
+json.dump({"activeQuestIndex": 3, "tutorialIndex": 8, "playerStamina": 500, "skills_Container": skills}, open(sys.argv[1], "w"))
+PY
+out=$("$kavri" --data "$tmp/vitals" --scene 3 --seconds 8 2>&1) || fail "vitals run exited $?: $(echo "$out" | tail -n 3)"
+python3 - "$tmp/vitals/playerdata.json" <<'PY' || fail "the record's stamina or skills are wrong after the vitals run"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["playerStamina"] == 130, d["playerStamina"]
+assert d["skills_Container"] == [{"skill_Type": t, "skillLevel": 3 if t == 2 else 0} for t in range(8)], d["skills_Container"]
+PY
 echo "runner checks passed"

@@ -17,6 +17,7 @@
 #include "Scripts/items/Skill.h"
 #include "Scripts/player/CameraFollower.h"
 #include "Scripts/player/GUIcontroller.h"
+#include "Scripts/world/DestroyableObstacle.h"
 #include "Scripts/world/Level_Generator.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
