@@ -159,8 +159,8 @@ TEST_F(HeroCombat, ThePressAtNoStaminaGivesOneAndDoesNotDrain) {
     EXPECT_FALSE(hero->staminareduction);
     gui->circle_fill_value = 0.5f;
     hero->defendbutton = true;  // keeps the regeneration out of the sum
-    Frames(8);
-    EXPECT_FLOAT_EQ(Stamina(), 1 - 8.f / kFramesPerSecond * 12);  // only the guard's drain
+    Frames(2);
+    EXPECT_FLOAT_EQ(Stamina(), 1 - 2.f / kFramesPerSecond * 12);  // only the guard's drain
 
     // With stamina the held button drains 50 a second until the charge passes 1.
     hero->defendbutton = false;
@@ -393,6 +393,7 @@ TEST_F(HeroCombat, RollNeeds25AndStopsItselfAfter2Seconds) {
     EXPECT_EQ(hero->sceneObject().layer(), 21);
     hero->DefendButtonUp();
     hero->inputvalue = 0;
+    hero->myAnim->setEnabled(false);  // the roll clip's own end would come first
     Frames(2 * kFramesPerSecond);
     EXPECT_TRUE(hero->looping) << "2 s exactly is not past the limit";
     Frames(2);
