@@ -243,7 +243,10 @@ void playerController::Respawn() {
         anim->SetBool("IsDead", false);
     }
     if (SceneObject* canvas = engine::FindObject("Canvas"))
-        if (canvas->GetComponent<GUIcontroller>()) canvas->SendMessage("DefeatPanelOff");
+        if (GUIcontroller* gui = canvas->GetComponent<GUIcontroller>()) {
+            canvas->SendMessage("DefeatPanelOff");
+            if (engine::RectTransform* panel = gui->Respawn_Panel.get()) panel->sceneObject().SetActive(false);
+        }
     SetLayerWeightIfAny(anim, 1, 0);
     SetLayerWeightIfAny(anim, 2, 0);
     sceneObject().setLayer(kHeroLayer);
@@ -345,7 +348,10 @@ void playerController::RespawnFadeStep() {
             isRespawning = IsDead = respawnfadeOut = false;
             removeControl = false;
             isunderwater = false;
-            if (GUIcontroller* gui = guiController.get()) gui->RedrawChestKey();
+            if (GUIcontroller* gui = guiController.get()) {
+                gui->RedrawChestKey();
+                gui->UnHideAllPanels();
+            }
         }
     }
 }
