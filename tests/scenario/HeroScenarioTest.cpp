@@ -1,6 +1,7 @@
 // The hero from a player's start: the app comes up through the logo with a stored record, reaches the main
 // menu, the stand-in Goblins Cave loads, he stands up from his record, walks from the gravel onto the
 // wood with footsteps to match, and the quit writes what his level start did to the record.
+#include <algorithm>
 #include <string>
 
 #include "Scripts/app/GameProgressHandler.h"
@@ -12,6 +13,7 @@
 #include "engine/content/MemoryFileSystem.h"
 #include "engine/content/PreferenceStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/loop/World.h"
 #include "engine/sdk/ServicesModule.h"
 
@@ -81,6 +83,8 @@ TEST_F(HeroScenario, FromTheLogoIntoTheCaveAndBackToTheRecord) {
 
     // To the right, off the gravel (x up to 10) onto the wood.
     Audio::ClearPlays();
+    float staminaBefore = GameProgressHandler::playerData()->playerStamina;
+    float walkStart = Time::time();
     ASSERT_TRUE(RunUntil(
         [&] {
             hero->inputvalue = 1;
@@ -94,7 +98,9 @@ TEST_F(HeroScenario, FromTheLogoIntoTheCaveAndBackToTheRecord) {
     EXPECT_GT(Audio::CountPlays("footsteps_wood"), 0u);
     EXPECT_EQ(Audio::LastPlay("footsteps_wood")->source, "Footstep_Effect(Clone)");
     EXPECT_NEAR(hero->transform().position().z, 0, 1e-5f);
-    EXPECT_LT(GameProgressHandler::playerData()->playerStamina, 75) << "walking spends stamina";
+    // Standing, the regeneration alone (7.5 a second) would have given more back.
+    float rested = std::min(hero->playerStaminaMaximum, staminaBefore + 7.5f * (Time::time() - walkStart));
+    EXPECT_LT(GameProgressHandler::playerData()->playerStamina, rested - 1) << "walking spends stamina";
 
     rt->Quit();
     std::string text;

@@ -115,6 +115,9 @@ TEST_F(HudButtonsTest, TheSpecialReloadDrainsStaminaAndStopsAtNone) {
     EXPECT_FALSE(Active(gui->Special_Axe_on.get()));
     EXPECT_TRUE(Active(gui->Special_Axe_off.get()));
     EXPECT_FALSE(gui->SpecialAttackButton->GetComponent<Button>()->interactable);
+    // The hero's own regeneration would give back what the reload takes: he stands aside here.
+    if (engine::SceneObject* player = engine::FindObject("Player"))
+        if (auto* hero = player->GetComponent<playerController>()) hero->setEnabled(false);
     float stamina = Data().playerStamina;
     Frames60(60);
     EXPECT_NEAR(gui->special_circle_fill_value, 61.f / 60.f / 15.f, 1e-3f);

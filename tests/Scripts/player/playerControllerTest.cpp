@@ -133,6 +133,7 @@ TEST_F(HeroScene, WalkingFromRestTable) {
         for (int f = 0; f < 3 * kFramesPerSecond; ++f) {
             hero->inputvalue = c.input;      // the stick holds its value
             Data().playerStamina = c.stamina;  // held where the case wants it
+            if (c.rolling) hero->loopingSafetyTimer = 0;  // the roll held on past its safety stop
             Frames(1);
         }
         EXPECT_NEAR(probe->asked.x, c.velocityX, 1e-3f);
@@ -150,6 +151,7 @@ TEST_F(HeroScene, WalkingSpendsStaminaAndMarksMovement) {
     Enter();
     Settle();
     float before = Data().playerStamina;
+    hero->attacking = true;  // keeps the regeneration out of the sum
     for (int f = 0; f < kFramesPerSecond; ++f) {
         hero->inputvalue = -1;
         Frames(1);
@@ -695,6 +697,7 @@ TEST_F(HeroScene, MovingOrHurtTakesLayer3DownUnlessTheWeaponIsPulled) {
         Settle();
         hero->weapon_force_pull = c.pull;
         hero->damagetimer = c.pain;
+        hero->damaged = c.pain > 0;
         hero->myAnim->SetLayerWeight(3, 0.8f);
         hero->inputvalue = c.input;
         Frames(3);

@@ -1,0 +1,129 @@
+// The hero's medium sweep over 16 on-screen enemies in the stand-in Goblins Cave (the target list filled and
+// the damage shared out), and one push of the respawn blast over the bodies around him. Neither should
+// allocate once set up; every operator new in this program is counted (allocs/iter) and the benchmark fails
+// when one is made. The lunge is left out of the sweep: each blow that strikes starts a new timed routine.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "Scripts/GameModule.h"
+#include "Scripts/app/GameProgressHandler.h"
+#include "Scripts/enemies/enemyController.h"
+#include "Scripts/items/Equip.h"
+#include "Scripts/items/Item.h"
+#include "Scripts/player/GUIcontroller.h"
+#include "Scripts/player/playerController.h"
+#include "Scripts/world/Level_Generator.h"
+#include "engine/content/FileSystem.h"
+#include "engine/content/MemoryFileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Task.h"
+#include "engine/loop/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+constexpr float kFrame = 1.f / 60.f;
+
+template <class Body>
+void SteadyState(benchmark::State& state, Body&& body) {
+    body();
+    const long long before = gAllocations.load();
+    for (auto _ : state) body();
+    const long long made = gAllocations.load() - before;
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+    if (made != 0) state.SkipWithError("allocated in steady state");
+}
+
+// The cave with its own enemies away and the hero settled; body runs with the runtime live.
+template <class Body>
+void InTheCave(benchmark::State& state, Body&& body) {
+    Log::SetEcho(false);
+    MemoryFileSystem fs;
+    IFileSystem* previous = SetFiles(&fs);
+    {
+        Runtime rt(GameRuntimeOptions(KAVRI_SOURCE_DIR "/content"));
+        Task<void> login = GameProgressHandler::Login();  // offline: a new record
+        for (int i = 0; i < 600 && !GameProgressHandler::IsLoaded(); ++i) rt.Frame(kFrame);
+        rt.LoadScene(3);
+        rt.Frame(kFrame);
+        if (SceneObject* own = FindObject("Enemies")) {
+            own->SetActive(false);
+            Destroy(own);
+        }
+        rt.RunFrames(60, kFrame);
+        SceneObject* player = FindObject("Player");
+        playerController* hero = player ? player->GetComponent<playerController>() : nullptr;
+        if (!hero) state.SkipWithError("no hero in the cave");
+        else body(rt, *hero);
+    }
+    SetFiles(previous);
+}
+
+void BM_MediumSweepOver16OnScreenEnemies(benchmark::State& state) {
+    InTheCave(state, [&](Runtime& rt, playerController& hero) {
+        SceneObject* w = CreateObject("Bench_Weapon");
+        Item* weapon = w->AddComponent<Item>();
+        weapon->hit_damage = 20;
+        hero.GetComponent<Equip>()->equipedWeapon = weapon;
+        if (GUIcontroller* gui = hero.guiController.get()) gui->attackstrenght = 0.6f;
+        Level_Generator::OnScreenEnemies.clear();
+        float x = hero.transform().position().x;
+        for (int i = 0; i < 16; ++i) {
+            SceneObject* o = CreateObject("Bench_Enemy");
+            o->setTag("Enemy");
+            o->transform().setPosition({x + static_cast<float>(i % 2 ? 1 : -1) * (0.2f + 0.1f * static_cast<float>(i)), 0, 0});
+            auto* e = o->AddComponent<enemyController>();
+            e->setEnabled(false);
+            Level_Generator::OnScreenEnemies.push_back(o);
+        }
+        rt.Frame(kFrame);
+        hero.advanceDistance = 0;  // no lunge routine per blow
+        hero.attackType = AttackType::Medium;
+        SteadyState(state, [&] { hero.Attack(); });
+        if (hero._attackTargetsBuffer.size() != 16) state.SkipWithError("not every enemy was a target");
+        state.SetItemsProcessed(state.iterations() * 16);
+    });
+}
+BENCHMARK(BM_MediumSweepOver16OnScreenEnemies)->Unit(benchmark::kMicrosecond);
+
+void BM_RespawnBlastPushOver16Bodies(benchmark::State& state) {
+    InTheCave(state, [&](Runtime& rt, playerController& hero) {
+        Vector3 at = hero.transform().position();
+        for (int i = 0; i < 16; ++i) {
+            SceneObject* o = CreateObject("Bench_Body");
+            o->setLayer(i % 4 == 0 ? 20 : 0);
+            o->transform().setPosition(at + Vector3{static_cast<float>(i % 8) * 0.5f - 2, 1.f + static_cast<float>(i / 8), 1});
+            o->AddComponent<SphereCollider>();
+            o->AddComponent<Rigidbody>()->setUseGravity(false);
+        }
+        rt.Frame(kFrame);
+        SteadyState(state, [&] { hero.BlastPush(); });
+    });
+}
+BENCHMARK(BM_RespawnBlastPushOver16Bodies)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();
