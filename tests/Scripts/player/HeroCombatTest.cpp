@@ -25,6 +25,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/RenderAssets.h"
 #include "engine/rendering/Rendering.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UIGraphics.h"
+#include "engine/ui/UIRect.h"
 
 using namespace engine;
 using test::HeroTest;
@@ -626,4 +629,65 @@ TEST_F(HeroCombat, SavedLevelsCopyByPositionOverTheShorterList) {
     EXPECT_EQ(skills[4]->skill_level, 1) << "Luck sits at position 4";
     EXPECT_FLOAT_EQ(hero->playerStaminaMaximum, 130);
     for (auto& s : skills) s->skill_level = 0;
+}
+
+// ---------------------------------------------------------------- warnings and the defeat panel
+
+namespace {
+// Stands beside the HUD on "Canvas" and counts the defeat panel's calls.
+class DefeatProbe : public Behaviour {
+public:
+    static constexpr const char* TypeName = "DefeatProbe";
+    int on = 0, off = 0;
+    void DefeatPanelOn() { ++on; }
+    void DefeatPanelOff() { ++off; }
+    static void Describe(TypeTable<DefeatProbe>& t) {
+        t.Message("DefeatPanelOn", &DefeatProbe::DefeatPanelOn).Message("DefeatPanelOff", &DefeatProbe::DefeatPanelOff);
+    }
+};
+}  // namespace
+
+TEST_F(HeroCombat, TheDefeatPanelComesOneAndAHalfScaledSecondsAfterDeath) {
+    TypeRegistry::Add<DefeatProbe>();
+    Start();
+    auto* probe = FindObject("Canvas")->AddComponent<DefeatProbe>();
+    HP() = 5;
+    hero->Damage(10);
+    ASSERT_TRUE(hero->IsDead);
+    Time::setTimeScale(0);  // paused: the wait does not run
+    Frames(3 * kFramesPerSecond);
+    EXPECT_EQ(probe->on, 0);
+    Time::setTimeScale(1);
+    Frames(kFramesPerSecond * 3 / 2 - 2);
+    EXPECT_EQ(probe->on, 0);
+    Frames(3);
+    EXPECT_EQ(probe->on, 1);
+    hero->Respawn();
+    EXPECT_EQ(probe->off, 1);
+}
+
+TEST_F(HeroCombat, WarningAlphasBlinkBelowAQuarterAndReturnAbove) {
+    Start();
+    Image* frame = hero->WarningFrame->GetComponent<Image>();
+    Image* bar = hero->UI_StaminaBar->GetComponent<Image>();
+    HP() = 20;
+    Stamina() = 20;
+    hero->attacking = true;  // no regeneration lifting the stamina out of the warning
+    float highest = 0, highestBar = 0;
+    for (int f = 0; f < kFramesPerSecond; ++f) {
+        HP() = 20;
+        Frames(1);
+        highest = std::max(highest, frame->color.a);
+        highestBar = std::max(highestBar, bar->color.a);
+        EXPECT_LE(frame->color.a, 1.f / 3 + 1e-5f);
+    }
+    EXPECT_TRUE(hero->WarningFrame->sceneObject().activeSelf());
+    EXPECT_GT(highest, 0.3f);
+    EXPECT_GT(highestBar, 0.9f);
+    HP() = 80;
+    Stamina() = 80;
+    Frames(kFramesPerSecond / 2);
+    EXPECT_EQ(frame->color.a, 0);
+    EXPECT_FALSE(hero->WarningFrame->sceneObject().activeSelf());
+    EXPECT_NEAR(bar->color.a, 1, 0.01f);
 }
