@@ -335,12 +335,13 @@ void playerController::RespawnFadeStep() {
     float span = respawnInvulnerableTime > 0 ? respawnInvulnerableTime : 1.f;
     if (respawnfadeIn) {
         timeToAttackable -= 3 * dt;
+        // Set before the switch: after it the clock is full again and the model would flash whole for a frame.
+        SetRespawnCutout(timeToAttackable / span);
         if (timeToAttackable < 0) {
             respawnfadeIn = false;
             respawnfadeOut = true;
             timeToAttackable = respawnInvulnerableTime;
         }
-        SetRespawnCutout(timeToAttackable / span);
     } else if (respawnfadeOut) {
         timeToAttackable -= 3 * dt;
         SetRespawnCutout(1 - timeToAttackable / span);

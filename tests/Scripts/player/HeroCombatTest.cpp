@@ -461,10 +461,15 @@ TEST_F(HeroCombat, RespawnFadesOutAndInWhileHitsAreIgnored) {
     Material* m = hero->KavriMaterialList.front().get();
     int frames = 0;
     float lowest = 2;
+    bool flashed = false;
+    float last = 1;
     while (hero->isRespawning && frames < 10 * kFramesPerSecond) {
         Frames(1);
         ++frames;
-        lowest = std::min(lowest, m->GetFloat("_respawn_cutout"));
+        float cut = m->GetFloat("_respawn_cutout");
+        lowest = std::min(lowest, cut);
+        if (std::abs(cut - last) > 0.1f) flashed = true;  // a frame moves it by 3/5 of a frame's time
+        last = cut;
         if (hero->isRespawning) {
             float hp = HP();
             hero->Damage(30);
@@ -473,6 +478,7 @@ TEST_F(HeroCombat, RespawnFadesOutAndInWhileHitsAreIgnored) {
     }
     EXPECT_NEAR(frames, 2 * 5.f / 3 * kFramesPerSecond, 3);
     EXPECT_LT(lowest, 0.02f);
+    EXPECT_FALSE(flashed) << "no jump to 1 between the phases";
     EXPECT_NEAR(m->GetFloat("_respawn_cutout"), 1, 0.02f);
     EXPECT_FALSE(hero->IsDead);
     EXPECT_FALSE(playerController::removeControl);
