@@ -70,6 +70,7 @@ protected:
         o->transform().setPosition({x, 0, 0});
         auto* e = o->AddComponent<enemyController>();
         e->additional_attack_distance = extraReach;
+        e->goblinHP = 1000;  // blows land for real now: nobody dies in these sweeps
         e->setEnabled(false);
         Level_Generator::OnScreenEnemies.push_back(o);
         return e;
