@@ -11,6 +11,7 @@
 #include "Scripts/items/ItemsModule.h"
 #include "Scripts/player/PlayerModule.h"
 #include "Scripts/services/StartupServicesModule.h"
+#include "Scripts/world/LevelModule.h"
 #include "Scripts/world/MusicModule.h"
 #include "engine/EngineModule.h"
 #include "engine/content/FileSystem.h"
@@ -32,6 +33,7 @@ void RegisterGame(engine::Runtime& runtime) {
     RegisterItems(runtime);
     RegisterEnemies(runtime);
     RegisterMenu(runtime);
+    RegisterLevel(runtime);
     engine::TypeRegistry::Add<logo_scene>();
     RTInvoker::Register(runtime);
 }

@@ -197,7 +197,7 @@ CASES
 # A build index with no scene is known once the content is read: still a bad option.
 out=$("$kavri" --data "$tmp/opts" --scene 9 2>&1); code=$?
 [ $code -eq 2 ] || fail "--scene 9 exited $code: $out"
-echo "$out" | grep -q -- "--scene takes a build index of a scene in the build (0, 1, 2, 3, 5), got '9'" || fail "--scene 9: $out"
+echo "$out" | grep -q -- "--scene takes a build index of a scene in the build (0, 1, 2, 3, 4, 5, 6, 7, 8), got '9'" || fail "--scene 9: $out"
 
 # A developer start keeps the start-up: the stored record (quest 3, 777 gold, the tutorial unfinished) loads,
 # then scene 5 replaces the tutorial the start-up would choose.
@@ -318,4 +318,18 @@ d = json.load(open(sys.argv[1]))
 assert d["playerStamina"] == 130, d["playerStamina"]
 assert d["skills_Container"] == [{"skill_Type": t, "skillLevel": 3 if t == 2 else 0} for t in range(8)], d["skills_Container"]
 PY
+
+# A Spiders Nest built from a developer start: the record loads first, the level is not blocked, and one seed
+# gives the same run twice.
+mkdir -p "$tmp/nest"
+printf '{"activeQuestIndex": 3, "tutorialIndex": 8, "spiderLevel": 5}' > "$tmp/nest/playerdata.json"
+cp -r "$tmp/nest" "$tmp/nest2"
+nest1=$("$kavri" --data "$tmp/nest" --scene 6 --seed 9 --seconds 10 2>&1) || fail "nest run exited $?: $(echo "$nest1" | tail -n 3)"
+nest2=$("$kavri" --data "$tmp/nest2" --scene 6 --seed 9 --seconds 10 2>&1) || fail "second nest run exited $?"
+echo "$nest1" | grep -q "Is level blocked? : False" || fail "nest run: no blocked line"
+echo "$nest1" | tail -n 1 | grep -q '^summary: scene=Spiders_Nest ' || fail "nest run: $(echo "$nest1" | tail -n 1)"
+[ "$(echo "$nest1" | sed "s|$tmp/nest2\?|DATA|g")" = "$(echo "$nest2" | sed "s|$tmp/nest2\?|DATA|g")" ] ||
+  fail "two nest runs with one seed differ: $(diff <(echo "$nest1") <(echo "$nest2") | head -5)"
+echo "$nest1" | grep -q "has no receiver" && fail "nest run: $(echo "$nest1" | grep -m1 "has no receiver")"
+
 echo "runner checks passed"

@@ -1,0 +1,28 @@
+#include "Scripts/world/LevelModule.h"
+
+#include "Scripts/items/Chest.h"
+#include "Scripts/items/hidden_item.h"
+#include "Scripts/world/DestroyableObstacle.h"
+#include "Scripts/world/Level_Element.h"
+#include "Scripts/world/Level_End.h"
+#include "Scripts/world/chest_spawn_position.h"
+#include "Scripts/world/loot_spawn_position.h"
+#include "Scripts/world/obstacle_position.h"
+#include "Scripts/world/quest_spawn_position.h"
+#include "Scripts/world/random_rotation.h"
+#include "Scripts/world/random_variants.h"
+#include "engine/core/Reflection.h"
+
+void RegisterLevel(engine::Runtime&) {
+    engine::TypeRegistry::Add<Level_Element>();
+    engine::TypeRegistry::Add<chest_spawn_position>();
+    engine::TypeRegistry::Add<loot_spawn_position>();
+    engine::TypeRegistry::Add<quest_spawn_position>();
+    engine::TypeRegistry::Add<obstacle_position>();
+    engine::TypeRegistry::Add<random_variants>();
+    engine::TypeRegistry::Add<random_rotation>();
+    engine::TypeRegistry::Add<Level_End>();
+    engine::TypeRegistry::Add<Chest>();
+    engine::TypeRegistry::Add<hidden_item>();
+    engine::TypeRegistry::Add<DestroyableObstacle>();
+}

@@ -1,0 +1,121 @@
+#pragma once
+// A level build over the shipped content: the record is loaded through the keeper from a memory folder,
+// and a generator is set up in code (its object inactive until its fields are written, so its creation
+// step sees them), or a shipped scene is loaded.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Scripts/app/GameProgressHandler.h"
+#include "Scripts/app/PlayerData.h"
+#include "Scripts/world/Level_Element.h"
+#include "Scripts/world/Level_Generator.h"
+#include "Scripts/world/Quest_Manager.h"
+#include "TestSupport.h"
+#include "engine/content/Content.h"
+#include "engine/content/JsonRecord.h"
+#include "engine/content/MemoryFileSystem.h"
+#include "engine/content/PreferenceStore.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/loop/Task.h"
+#include "engine/loop/World.h"
+#include "engine/sdk/ServicesModule.h"
+
+namespace test {
+
+class LevelStage : public testing::Test {
+protected:
+    using SceneObject = engine::SceneObject;
+    using Vector3 = engine::Vector3;
+
+    void SetUp() override {
+        engine::ResetServicesForTests();
+        fs = std::make_unique<engine::MemoryFileSystem>();
+        previous = engine::SetFiles(fs.get());
+        engine::PreferenceStore::ResetForTests();
+    }
+    void TearDown() override {
+        engine::Random::SetSource(nullptr);
+        login.reset();
+        rt.reset();
+        engine::ResetServicesForTests();
+        engine::PreferenceStore::ResetForTests();
+        engine::SetFiles(previous);
+    }
+
+    // Starts the game's runtime and loads the record the way start-up does.
+    PlayerData& Boot(const PlayerData& d) {
+        EXPECT_TRUE(fs->WriteAllText(GameProgressHandler::MainFileName, engine::RecordToJson(d, true)));
+        rt = MakeRuntime(ShippedContent());
+        login = std::make_unique<engine::Task<void>>(GameProgressHandler::Login());
+        for (int i = 0; i < 64 * 20 && !GameProgressHandler::IsLoaded(); ++i) rt->Frame(kFrame);
+        EXPECT_TRUE(GameProgressHandler::IsLoaded());
+        return *GameProgressHandler::playerData();
+    }
+    PlayerData& Boot(int quest = 3) {
+        PlayerData d;
+        d.activeQuestIndex = quest;
+        d.tutorialIndex = 8;
+        return Boot(d);
+    }
+    PlayerData& Data() { return *GameProgressHandler::playerData(); }
+    void Frames(int n) { rt->RunFrames(n, kFrame); }
+
+    // A template from inline content, owned by the runtime.
+    SceneObject* Template(const std::string& json) {
+        SceneObject* t = engine::content::BuildTemplate(*rt, engine::Json::parse(json), "test template");
+        EXPECT_NE(t, nullptr);
+        return t;
+    }
+    Level_Element* Piece(const std::string& json) {
+        SceneObject* t = Template(json);
+        return t ? t->GetComponent<Level_Element>() : nullptr;
+    }
+
+    // A generator whose creation step runs when `go` activates it; `fill` writes the editor values.
+    Level_Generator* Generator(LevelType type, const std::function<void(Level_Generator&)>& fill = {}) {
+        generatorObject = engine::CreateObject("Level_Generator");
+        generatorObject->SetActive(false);
+        auto* g = generatorObject->AddComponent<Level_Generator>();
+        g->levelType = type;
+        if (fill) fill(*g);
+        return g;
+    }
+    void Go() { generatorObject->SetActive(true); }
+    // Activates the generator and steps until its build is done.
+    void Build(Level_Generator& g, int maxFrames = 8) {
+        Go();
+        for (int i = 0; i < maxFrames && !g.built(); ++i) rt->Frame(kFrame);
+    }
+
+    // A quest manager with an active quest of the given index and level type.
+    Quest_Manager* Quests(int index, LevelType type) {
+        SceneObject* o = engine::CreateObject("Quest_Manager");
+        auto* q = o->AddComponent<Quest_Manager>();
+        auto quest = std::make_unique<Quest>();
+        quest->index = index;
+        quest->levelType = type;
+        q->m_activeQuest = static_cast<Quest*>(
+            engine::Resources::Add("LevelTest/Quest_" + std::to_string(++questCount), std::move(quest)));
+        return q;
+    }
+
+    // Scripted draws for what follows; empty queues give the low bound.
+    engine::ScriptedRandom& Draws(std::initializer_list<int> ints = {}) {
+        for (int v : ints) rng.QueueInt(v);
+        engine::Random::SetSource(&rng);
+        return rng;
+    }
+
+    std::unique_ptr<engine::MemoryFileSystem> fs;
+    engine::IFileSystem* previous = nullptr;
+    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<engine::Task<void>> login;
+    SceneObject* generatorObject = nullptr;
+    engine::ScriptedRandom rng;
+    int questCount = 0;
+};
+
+}  // namespace test
