@@ -399,7 +399,7 @@ void Level_Generator::DeleteSave() {
 
 void Level_Generator::SetUpThroneRoom() {}
 
-void Level_Generator::SetHudLevel(GUIcontroller& hud) { (void)hud; }
+void Level_Generator::SetHudLevel(GUIcontroller& hud) { hud.currentlevel = Current_Level; }
 
 void Level_Generator::Describe(engine::TypeTable<Level_Generator>& t) {
     using L = Level_Generator;

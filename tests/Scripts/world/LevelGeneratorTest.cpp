@@ -13,6 +13,7 @@
 #include "Scripts/enemies/enemyController.h"
 #include "Scripts/items/Item.h"
 #include "Scripts/items/hidden_item.h"
+#include "Scripts/player/GUIcontroller.h"
 #include "Scripts/player/playerController.h"
 #include "Scripts/world/MusicManager.h"
 #include "Scripts/world/chest_spawn_position.h"
@@ -180,6 +181,25 @@ TEST_F(LevelBuild, EveryCopyOfAPieceCarriesTheLevelCounter) {
     for (SceneObject* o : Copies("Piece_B")) copies.push_back(o);
     ASSERT_EQ(copies.size(), static_cast<size_t>(g->MaxElementCount));
     for (SceneObject* o : copies) EXPECT_EQ(o->GetComponent<Level_Element>()->currentlevel, 17);
+}
+
+TEST_F(LevelBuild, TheHudShowsTheLevelCounterExceptInTheMainMenu) {
+    for (LevelType type : {LevelType::Verdant_Depths, LevelType::Tutorial, LevelType::MainMenu}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        PlayerData& d = Boot();
+        d.watercaveLevel = 21;
+        SceneObject* canvas = Instantiate(*Resources::LoadTemplate("Canvas"));
+        canvas->setName("Canvas");
+        auto* hud = canvas->GetComponent<GUIcontroller>();
+        ASSERT_NE(hud, nullptr);
+        hud->currentlevel = -5;
+        Level_Generator* g = Generator(type);
+        Build(*g);
+        EXPECT_EQ(g->gui_controller.get(), hud);
+        int expected = type == LevelType::Verdant_Depths ? 21 : type == LevelType::Tutorial ? 0 : -5;
+        EXPECT_EQ(hud->currentlevel, expected);
+        rt.reset();
+    }
 }
 
 // ---------------------------------------------------------------- the chain of pieces
