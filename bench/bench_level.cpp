@@ -81,7 +81,7 @@ void BM_LevelCreationAndBuild(benchmark::State& state) {
         return;
     }
     long long allocations = 0;
-    int pieces = 0;
+    int pieces = 0, budget = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // A fresh generator from the scene's own, its first frame next.
@@ -96,6 +96,7 @@ void BM_LevelCreationAndBuild(benchmark::State& state) {
         allocations += gAllocations.load() - before;
         state.PauseTiming();
         pieces = g->MaxElementCount;
+        budget = g->MaxEnemyCount;
         if (!g->built()) state.SkipWithError("a copy did not build");
         // The built objects go with a new scene.
         nest.rt->LoadScene(6);
@@ -105,7 +106,7 @@ void BM_LevelCreationAndBuild(benchmark::State& state) {
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["pieces"] = pieces;
-    state.counters["budget"] = nest.generator ? 30 : 0;
+    state.counters["budget"] = budget;
 }
 BENCHMARK(BM_LevelCreationAndBuild)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
