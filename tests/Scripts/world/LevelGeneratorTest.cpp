@@ -15,6 +15,7 @@
 #include "Scripts/items/hidden_item.h"
 #include "Scripts/player/GUIcontroller.h"
 #include "Scripts/player/playerController.h"
+#include "Scripts/world/Level_End.h"
 #include "Scripts/world/MusicManager.h"
 #include "Scripts/world/chest_spawn_position.h"
 #include "Scripts/world/obstacle_position.h"
@@ -665,6 +666,51 @@ TEST_F(LevelBuild, TheSurpriseTimerRunsFromTheBandsStartOnlyWithFewEnemiesOnScre
 }
 
 // ---------------------------------------------------------------- a shipped level
+
+TEST_F(LevelBuild, EveryShippedSceneButTheLogoHasItsGeneratorAndTheDungeonsBuild) {
+    struct Case {
+        int scene;
+        LevelType type;
+        bool dungeon;
+    };
+    const Case cases[] = {{1, LevelType::Tutorial, false},     {2, LevelType::ThroneRoom, false},
+                          {3, LevelType::GoblinsCave, true},   {4, LevelType::DwarvenRooms, true},
+                          {5, LevelType::MainMenu, false},     {6, LevelType::SpidersNest, true},
+                          {7, LevelType::Eternal_Forge, true}, {8, LevelType::Verdant_Depths, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Boot(3);
+        int errors = rt->contentErrors();
+        LogCapture log;
+        rt->LoadScene(c.scene);
+        Frames(8);
+        EXPECT_EQ(rt->contentErrors(), errors);
+        SceneObject* o = FindObject("Level_Generator");
+        ASSERT_NE(o, nullptr);
+        auto* g = o->GetComponent<Level_Generator>();
+        EXPECT_EQ(g->levelType, c.type);
+        EXPECT_EQ(g->built(), c.type != LevelType::MainMenu);
+        EXPECT_FALSE(g->savePath.empty());
+        if (c.dungeon) {
+            EXPECT_FALSE(g->Level_Name.key.empty());
+            ASSERT_NE(g->endGate(), nullptr);
+            EXPECT_EQ(g->endGate()->name(), g->endGateName);
+            EXPECT_NE(g->endGate()->GetComponent<Level_End>(), nullptr);
+            EXPECT_NE(g->startPiece(), nullptr);
+            EXPECT_NE(FindObject("Player"), nullptr);
+            EXPECT_NE(FindObject("Canvas"), nullptr);
+            EXPECT_EQ(g->gui_controller->currentlevel, 1) << "a fresh record's counter";
+            EXPECT_GE(g->Spawn_Positions_Floor.size(), 1u);
+            EXPECT_GE(g->Spawn_Positions_Jump.size(), 1u);
+            EXPECT_GE(g->Spawn_Positions_Climb.size(), 1u);
+            EXPECT_FALSE(g->Obstacle_Positions.empty());
+            EXPECT_EQ(Copies("Chest").size(), 1u);
+            EXPECT_EQ(Copies("Destroyable_Barrel").size(), 1u);
+        }
+        EXPECT_FALSE(Has(log, "no template at"));
+        rt.reset();
+    }
+}
 
 TEST_F(LevelBuild, OneSeedBuildsTheSameSpidersNestTwice) {
     auto layout = [&]() {
