@@ -94,11 +94,10 @@ protected:
     Quest_Manager* Quests(int index, LevelType type) {
         SceneObject* o = engine::CreateObject("Quest_Manager");
         auto* q = o->AddComponent<Quest_Manager>();
-        auto quest = std::make_unique<Quest>();
+        auto* quest = engine::CreateObject("Quest_" + std::to_string(++questCount))->AddComponent<Quest>();
         quest->index = index;
         quest->levelType = type;
-        q->m_activeQuest = static_cast<Quest*>(
-            engine::Resources::Add("LevelTest/Quest_" + std::to_string(++questCount), std::move(quest)));
+        q->m_activeQuest = quest;
         return q;
     }
 
