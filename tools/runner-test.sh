@@ -332,4 +332,29 @@ echo "$nest1" | tail -n 1 | grep -q '^summary: scene=Spiders_Nest ' || fail "nes
   fail "two nest runs with one seed differ: $(diff <(echo "$nest1") <(echo "$nest2") | head -5)"
 echo "$nest1" | grep -q "has no receiver" && fail "nest run: $(echo "$nest1" | grep -m1 "has no receiver")"
 
+# The HUD's menus: the pause button, then the pause panel's restart, at quest 3 with the level's progress to
+# lose; at quest 0 the restart starts the game over (preferences emptied, the stored record left as it was);
+# the back key's quit panel and its yes button end the run with the summary.
+mkdir -p "$tmp/menus3" "$tmp/menus0" "$tmp/menusq"
+printf '{"activeQuestIndex": 3, "tutorialIndex": 8, "playerHP": 40, "questobjectCounter": 4}' > "$tmp/menus3/playerdata.json"
+out=$("$kavri" --data "$tmp/menus3" --scene 3 --seconds 12 --input "$src/tests/fixtures/input/pause_restart.json" 2>&1) ||
+  fail "pause-restart run exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | grep -q "Scene Index3" || fail "the restart did not reload scene 3"
+python3 - "$tmp/menus3/playerdata.json" <<'PY' || fail "the restart did not store a fresh level"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["questobjectCounter"] == 0 and d["playerHP"] == 100, (d["questobjectCounter"], d["playerHP"])
+PY
+printf '{"activeQuestIndex": 0, "tutorialIndex": 8, "playerHP": 40, "questobjectCounter": 4}' > "$tmp/menus0/playerdata.json"
+printf '{"graphics_level": 1, "left_handed_mode": 1}' > "$tmp/menus0/prefs.json"
+cp "$tmp/menus0/playerdata.json" "$tmp/menus0.orig"
+out=$("$kavri" --data "$tmp/menus0" --scene 3 --seconds 12 --input "$src/tests/fixtures/input/pause_restart.json" 2>&1) ||
+  fail "quest-0 restart run exited $?: $(echo "$out" | tail -n 3)"
+grep -q '"graphics_level"\|"left_handed_mode"' "$tmp/menus0/prefs.json" && fail "the quest-0 restart kept preferences"
+cmp -s "$tmp/menus0/playerdata.json" "$tmp/menus0.orig" || fail "the quest-0 restart wrote the record"
+printf '{"activeQuestIndex": 3, "tutorialIndex": 8}' > "$tmp/menusq/playerdata.json"
+out=$("$kavri" --data "$tmp/menusq" --scene 3 --seconds 12 --input "$src/tests/fixtures/input/back_key_quit.json" 2>&1) ||
+  fail "back-key quit exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | grep -q "Kilépés..." || fail "no quit line"
+echo "$out" | grep -q "^summary:" || fail "the quit gave no summary"
 echo "runner checks passed"

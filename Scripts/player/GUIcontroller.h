@@ -166,64 +166,65 @@ public:
     void InventoryButtonOff();
     void OnEnemyCountChanged(int count);
 
-    // ---- menus: inventory, shop, sell, teleports, options, buy, skills (their bodies follow) ----
-    void OpenInventory() {}
+    // ---- menus: inventory, shop, sell, teleports, options, buy, skills (GUIcontroller_Menus.cpp) ----
+    void OpenInventory();
     // Virtual: the enemy count closes the inventory through it, and a stand-in HUD can take the call.
-    virtual void CloseInventory() {}
-    void OpenShop() {}
+    virtual void CloseInventory();
+    void OpenShop();
     // Opens the smith's shop from the world.
-    void ShopButtonOn() {}
-    void ShopButtonOff() {}
-    void OpenSellWarningPanel() {}
-    void CloseSellWarningPanel() {}
-    void OpenSellPanel() {}
-    void CloseSellPanel() {}
-    void OpenTeleportGroup() {}
-    void CloseTeleportGroup() {}
-    void DisplayTeleportButtons() {}
-    engine::Vector2 GetPosition(int n) { (void)n; return {}; }
-    void SetVisibleTelepots() {}
-    void RecalculateAllExclamation() {}
-    void OptionsPanelOn() {}
-    void OptionsPanelOff() {}
+    void ShopButtonOn();
+    void ShopButtonOff();
+    void OpenSellWarningPanel();
+    void CloseSellWarningPanel();
+    void OpenSellPanel();
+    void CloseSellPanel();
+    void OpenTeleportGroup();
+    void CloseTeleportGroup();
+    engine::Routine DisplayTeleportButtons();
+    engine::Vector3 GetPosition(int n) const;
+    void SetVisibleTelepots();
+    void RecalculateAllExclamation();
+    void OptionsPanelOn();
+    void OptionsPanelOff();
     // Redraws the level-name label in the selected locale.
-    void SetLevelName() {}
-    void BuyGemPanelOn() {}
-    void BuyGoldPanelOn() {}
-    void BuyGoldPanelOff() {}
-    void SetScrollNextFrame(bool focusGem) { (void)focusGem; }
-    void XPPanelOn() {}
-    void XPPanelOff() {}
-    void ResetXP() {}
-    void SkillPointRaysOn() {}
-    void SkillPointRaysOff() {}
-    void SkillPointEffectOn(engine::Vector3 position) { (void)position; }
-    void ClickRandomQuestButton() {}
+    void SetLevelName();
+    void BuyGemPanelOn();
+    void BuyGoldPanelOn();
+    void BuyGoldPanelOff();
+    engine::Routine SetScrollNextFrame(bool focusGem);
+    void XPPanelOn();
+    void XPPanelOff();
+    void ResetXP();
+    void SkillPointRaysOn();
+    void SkillPointRaysOff();
+    void SkillPointEffectOn(engine::Vector3 position);
+    void ClickRandomQuestButton();
 
-    // ---- defeat, respawn, restart, pause, exit, fades (their bodies follow) ----
-    void DefeatPanelOn() {}
-    void DefeatPanelOff() {}
-    void BlurOn() {}
-    void BlurOff() {}
-    void RespawnPanelOn() {}
-    void RespawnPanelOff() {}
-    void RestartForGem() {}
-    void RestartLevel() {}
-    void ExitToMainMenu() {}
-    void PauseGame() {}
-    void ResumeGame() {}
-    void ShowExitPanel() {}
-    void HideExitPanel() {}
-    void OnYesButton() {}
-    void OnNoButton() {}
-    void FadeIn() {}
-    void FadeOut() {}
-    void WaitforTutorialFade(float time) { (void)time; }
-    void LoadLevelbyIndex(int index) { (void)index; }
-    void LoadandWaitForFade(int index) { (void)index; }
-    void DeleteLevelSave() {}
-    void ResetQuestObjectCounter() {}
-    void ResetGameProgress() {}
+    // ---- defeat, respawn, restart, pause, exit, fades (GUIcontroller_Exits.cpp) ----
+    void DefeatPanelOn();
+    void DefeatPanelOff();
+    void BlurOn();
+    void BlurOff();
+    void RespawnPanelOn();
+    void RespawnPanelOff();
+    void RestartForGem();
+    void RestartLevel();
+    void ExitToMainMenu();
+    void PauseGame();
+    void ResumeGame();
+    void ShowExitPanel();
+    void HideExitPanel();
+    void OnYesButton();
+    void OnNoButton();
+    void FadeIn();
+    void FadeOut();
+    engine::Routine WaitforTutorialFade(float time);
+    void LoadLevelbyIndex(int index);
+    // Starts the fading load (a message can reach it).
+    void LoadandWaitForFade(int index);
+    void DeleteLevelSave();
+    void ResetQuestObjectCounter();
+    void ResetGameProgress();
 
     // ---- cinema mode, hiding the HUD, action buttons, weapon swap ----
     void Cinema_On();
@@ -245,6 +246,7 @@ public:
 
 private:
     engine::Routine Setup();
+    engine::Routine FadeThenLoad(int index);
     // frame-loop steps
     void BackKeyStep();
     void SkillLevelStep();

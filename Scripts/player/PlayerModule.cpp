@@ -6,6 +6,7 @@
 #include "Scripts/items/Inventory.h"
 #include "Scripts/items/Quick_Potions.h"
 #include "Scripts/items/Skill.h"
+#include "Scripts/items/Xp_Panel.h"
 #include "Scripts/player/CameraCollider.h"
 #include "Scripts/player/CameraFollower.h"
 #include "Scripts/player/ChangeWeaponStateBehaviour.h"
@@ -17,6 +18,7 @@
 #include "Scripts/player/JoystickMover.h"
 #include "Scripts/player/ObjectFader.h"
 #include "Scripts/player/ParallaxCamera.h"
+#include "Scripts/player/PausePanelController.h"
 #include "Scripts/player/PlayerTurningArea.h"
 #include "Scripts/player/WeaponSwapIcon.h"
 #include "Scripts/player/playerAudio.h"
@@ -24,7 +26,9 @@
 #include "Scripts/player/sentry_controller.h"
 #include "Scripts/player/player_controller_helper.h"
 #include "Scripts/world/Dialogue_Manager.h"
+#include "Scripts/world/Exclamation.h"
 #include "Scripts/world/Level_Generator.h"
+#include "Scripts/world/teleport_button.h"
 #include "engine/core/Reflection.h"
 
 // Registering a type also resets its statics: a new runtime is a new app start.
@@ -55,4 +59,10 @@ void RegisterPlayer(engine::Runtime&) {
     engine::TypeRegistry::Add<Quick_Potions>();
     engine::TypeRegistry::Add<DisplayInventory>();
     engine::TypeRegistry::Add<sentry_controller>();
+    // The HUD's menus and what their panels carry.
+    engine::TypeRegistry::Add<PausePanelController>();
+    engine::TypeRegistry::Add<PausePanelAutoResizer>();
+    engine::TypeRegistry::Add<teleport_button>();
+    engine::TypeRegistry::Add<Exclamation>();
+    engine::TypeRegistry::Add<Xp_Panel>();
 }

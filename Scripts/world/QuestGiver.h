@@ -15,4 +15,6 @@ public:
     engine::Ref<Quest> _quest;
     // Refreshes the panel after the quest's count changed.
     void UpdateDisplayQuest() {}
+    // Shows the given quest.
+    virtual void DisplayQuest(const Quest& quest) { (void)quest; }
 };

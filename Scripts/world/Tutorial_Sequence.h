@@ -11,15 +11,23 @@ public:
     bool isDefendClosed = false;
     bool isHealed = false;
     bool isMainMenu = false;  // the quest panel reads it
+    bool isInventoryOpened = false;
+    bool isInventoryClosed = false;
 
     void AttackTutorialFinished() {}
     void DefendTutorialFinished() {}
     void SpecialAttackTutorialFinished() {}
+    // The HUD's menus report these steps.
+    virtual void InventoryTutorialFinished() {}
+    virtual void InventoryCloseFinished() {}
+    virtual void TeleportUsing() {}
 
     static void Describe(engine::TypeTable<Tutorial_Sequence>& t) {
         t.Field("isAttackClosed", &Tutorial_Sequence::isAttackClosed)
             .Field("isDefendClosed", &Tutorial_Sequence::isDefendClosed)
             .Field("isHealed", &Tutorial_Sequence::isHealed)
-            .Field("isMainMenu", &Tutorial_Sequence::isMainMenu);
+            .Field("isMainMenu", &Tutorial_Sequence::isMainMenu)
+            .Field("isInventoryOpened", &Tutorial_Sequence::isInventoryOpened)
+            .Field("isInventoryClosed", &Tutorial_Sequence::isInventoryClosed);
     }
 };

@@ -8,10 +8,12 @@ class triggerable_object : public engine::Behaviour {
 public:
     static constexpr const char* TypeName = "triggerable_object";
 
+    bool isTriggered = false;  // the hero stands in the area
+
     // The hero used his tool here.
     void Activated() {}
 
     static void Describe(engine::TypeTable<triggerable_object>& t) {
-        t.Message("Activated", &triggerable_object::Activated);
+        t.Field("isTriggered", &triggerable_object::isTriggered).Message("Activated", &triggerable_object::Activated);
     }
 };
