@@ -18,7 +18,9 @@
 #include "Scripts/player/JoystickMover.h"
 #include "Scripts/player/ObjectFader.h"
 #include "Scripts/player/ParallaxCamera.h"
+#include "Scripts/player/HPBarUI.h"
 #include "Scripts/player/PausePanelController.h"
+#include "Scripts/player/StaminaBarUI.h"
 #include "Scripts/player/PlayerTurningArea.h"
 #include "Scripts/player/WeaponSwapIcon.h"
 #include "Scripts/player/playerAudio.h"
@@ -65,4 +67,6 @@ void RegisterPlayer(engine::Runtime&) {
     engine::TypeRegistry::Add<teleport_button>();
     engine::TypeRegistry::Add<Exclamation>();
     engine::TypeRegistry::Add<Xp_Panel>();
+    engine::TypeRegistry::Add<HPBarUI>();
+    engine::TypeRegistry::Add<StaminaBarUI>();
 }
