@@ -337,7 +337,9 @@ echo "$nest1" | grep -q "has no receiver" && fail "nest run: $(echo "$nest1" | g
 # the back key's quit panel and its yes button end the run with the summary.
 mkdir -p "$tmp/menus3" "$tmp/menus0" "$tmp/menusq"
 printf '{"activeQuestIndex": 3, "tutorialIndex": 8, "playerHP": 40, "questobjectCounter": 4}' > "$tmp/menus3/playerdata.json"
-out=$("$kavri" --data "$tmp/menus3" --scene 3 --seconds 12 --input "$src/tests/fixtures/input/pause_restart.json" 2>&1) ||
+# The run ends 4 s after the restart: later the reloaded cave's goblins reach the hero and the next save keeps his
+# wounds, which is play, not the restart.
+out=$("$kavri" --data "$tmp/menus3" --scene 3 --seconds 9 --input "$src/tests/fixtures/input/pause_restart.json" 2>&1) ||
   fail "pause-restart run exited $?: $(echo "$out" | tail -n 3)"
 echo "$out" | grep -q "Scene Index3" || fail "the restart did not reload scene 3"
 python3 - "$tmp/menus3/playerdata.json" <<'PY' || fail "the restart did not store a fresh level"

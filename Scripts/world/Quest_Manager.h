@@ -15,6 +15,8 @@ public:
     engine::Ref<Quest> m_activeQuest;
     // None until the quests resolve the active index.
     Quest* activeQuest() const { return m_activeQuest.get(); }
+    // Completes the quest at that index.
+    virtual void QuestCompleted(int questIndex) { (void)questIndex; }
 
     static void Describe(engine::TypeTable<Quest_Manager>& t) {
         t.Field("randomQuestType", &Quest_Manager::randomQuestType);

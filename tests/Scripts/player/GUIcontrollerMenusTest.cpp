@@ -34,7 +34,9 @@ protected:
     Quest_Manager* Quests(LevelType type) {
         SceneObject* o = CreateObject("Quest_Manager");
         Quest_Manager* q = o->AddComponent<Quest_Manager>();
-        q->activeQuest.levelType = type;
+        Quest* quest = o->AddComponent<Quest>();
+        quest->levelType = type;
+        q->m_activeQuest = quest;
         gui->questManager = q;
         return q;
     }

@@ -454,6 +454,9 @@ TEST_F(HeroCombat, RespawnFadesOutAndInWhileHitsAreIgnored) {
     HP() = 5;
     hero->Damage(10);
     ASSERT_TRUE(hero->IsDead);
+    // As a player gets there: the defeat panel arrives and stops time; the respawn button takes it away.
+    Frames(3 * kFramesPerSecond);
+    gui->DefeatPanelOff();
     hero->Respawn();
     EXPECT_FLOAT_EQ(HP(), hero->playerHPMaximum);
     EXPECT_FLOAT_EQ(Stamina(), hero->playerStaminaMaximum);

@@ -105,6 +105,7 @@ TEST_F(HudBarsTest, TheCriticalBandPulsesAndLoopsTheWarningUntilLeft) {
 
 TEST_F(HudBarsTest, StaminaPulsesAfterStayingLowAndKeepsItOverShortRises) {
     EnterBars();
+    hero->setEnabled(false);  // his regeneration would move the stamina the test sets
     Data().playerStamina = 10;
     rt->RunFrames(40, k200);  // 0.2 s low
     EXPECT_FALSE(st_->isInLowStaminaPulse);
