@@ -359,4 +359,24 @@ out=$("$kavri" --data "$tmp/menusq" --scene 3 --seconds 12 --input "$src/tests/f
   fail "back-key quit exited $?: $(echo "$out" | tail -n 3)"
 echo "$out" | grep -q "Kilépés..." || fail "no quit line"
 echo "$out" | grep -q "^summary:" || fail "the quit gave no summary"
+# Fights in the cave by gamepad from a developer start with no potions and no preferences: the south button
+# pressed and released every half second. The first kill gives the first gift drink, a stamina potion; the
+# preference counts every gift line; the same seed and script give the same run again.
+for run in 1 2; do
+  mkdir -p "$tmp/gifts$run"
+  printf '{"activeQuestIndex": 3, "tutorialIndex": 8}' > "$tmp/gifts$run/playerdata.json"
+  "$kavri" --data "$tmp/gifts$run" --scene 3 --seed 11 --seconds 40 \
+    --input "$src/tests/fixtures/input/gamepad_south_every_half_second.json" > "$tmp/gifts$run.log" 2>&1 ||
+    fail "gift run $run exited $?: $(tail -n 3 "$tmp/gifts$run.log")"
+done
+grep -m1 "Gift Drink count" "$tmp/gifts1.log" | grep -q "^\[info\] Gift Drink count  : 1  Stamina$" ||
+  fail "the first gift is not the stamina potion: $(grep -m1 'Gift Drink' "$tmp/gifts1.log")"
+gifts=$(grep -c "Gift Drink count" "$tmp/gifts1.log")
+python3 - "$tmp/gifts1/prefs.json" "$gifts" <<'PY' || fail "GiftDrink does not count the gift lines"
+import json, sys
+assert json.load(open(sys.argv[1]))["values"]["GiftDrink"]["int"] == int(sys.argv[2])
+PY
+cmp -s <(sed "s#$tmp/gifts1#DIR#g" "$tmp/gifts1.log") <(sed "s#$tmp/gifts2#DIR#g" "$tmp/gifts2.log") ||
+  fail "two gift runs with one seed differ"
+
 echo "runner checks passed"
