@@ -14,24 +14,8 @@
 #include "packages/core/ListPool.h"
 #include "packages/core/VaryingVector3List.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// The replacement pair goes through malloc and free on purpose; the compiler cannot see that it matches.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/CountingNew.h"
+using bench::gAllocations;
 
 namespace {
 
