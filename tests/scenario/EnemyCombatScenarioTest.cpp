@@ -9,6 +9,7 @@
 #include "Scripts/enemies/enemyController.h"
 #include "Scripts/items/Item.h"
 #include "Scripts/world/Level_Generator.h"
+#include "StoredRecordScenario.h"
 #include "TestSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/JsonRecord.h"
@@ -24,27 +25,7 @@ using namespace engine;
 
 namespace {
 
-class EnemyCombatScenario : public testing::Test {
-protected:
-    void SetUp() override {
-        ResetServicesForTests();
-        fs = std::make_unique<MemoryFileSystem>();
-        previous = SetFiles(fs.get());
-        PreferenceStore::ResetForTests();
-    }
-    void TearDown() override {
-        login.reset();
-        rt.reset();
-        ResetServicesForTests();
-        PreferenceStore::ResetForTests();
-        SetFiles(previous);
-    }
-    void Seconds(float s) { rt->RunFrames(static_cast<int>(s * 64), test::kFrame); }
-
-    std::unique_ptr<MemoryFileSystem> fs;
-    IFileSystem* previous = nullptr;
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<Task<void>> login;
+class EnemyCombatScenario : public StoredRecordScenario {
 };
 
 TEST_F(EnemyCombatScenario, TheNearestGoblinSwingsDiesDropsTheFirstGiftAndDissolves) {
@@ -52,12 +33,8 @@ TEST_F(EnemyCombatScenario, TheNearestGoblinSwingsDiesDropsTheFirstGiftAndDissol
     d.activeQuestIndex = 3;
     d.tutorialIndex = 8;
     d.playerHP = 80;
-    ASSERT_TRUE(fs->WriteAllText(GameProgressHandler::MainFileName, RecordToJson(d, true)));
     LogCapture log;
-    rt = test::MakeRuntime(test::ShippedContent());
-    login = std::make_unique<Task<void>>(GameProgressHandler::Login());
-    for (int i = 0; i < 64 * 20 && !GameProgressHandler::IsLoaded(); ++i) rt->Frame(test::kFrame);
-    ASSERT_TRUE(GameProgressHandler::IsLoaded());
+    ASSERT_NO_FATAL_FAILURE(StartWithRecord(d));
     rt->LoadScene(3);
     rt->Frame(test::kFrame);
     ASSERT_EQ(rt->activeScene().name, "Goblins_Cave");

@@ -10,6 +10,7 @@
 #include "Scripts/enemies/enemyController.h"
 #include "Scripts/player/playerController.h"
 #include "Scripts/world/Level_Generator.h"
+#include "StoredRecordScenario.h"
 #include "TestSupport.h"
 #include "engine/content/JsonRecord.h"
 #include "engine/content/MemoryFileSystem.h"
@@ -23,32 +24,13 @@ using namespace engine;
 
 namespace {
 
-class EnemyScenario : public testing::Test {
+class EnemyScenario : public StoredRecordScenario {
 protected:
-    void SetUp() override {
-        ResetServicesForTests();
-        fs = std::make_unique<MemoryFileSystem>();
-        previous = SetFiles(fs.get());
-        PreferenceStore::ResetForTests();
-    }
-    void TearDown() override {
-        login.reset();
-        rt.reset();
-        ResetServicesForTests();
-        PreferenceStore::ResetForTests();
-        SetFiles(previous);
-    }
     enemyController* Enemy(const std::string& name) {
         SceneObject* o = FindObject(name);
         EXPECT_NE(o, nullptr) << name;
         return o ? o->GetComponent<enemyController>() : nullptr;
     }
-    void Seconds(float s) { rt->RunFrames(static_cast<int>(s * 64), test::kFrame); }
-
-    std::unique_ptr<MemoryFileSystem> fs;
-    IFileSystem* previous = nullptr;
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<Task<void>> login;
 };
 
 TEST_F(EnemyScenario, TheCaveGoblinsTakeTheirSlotsAndTheArcherWalksIn) {
@@ -56,12 +38,8 @@ TEST_F(EnemyScenario, TheCaveGoblinsTakeTheirSlotsAndTheArcherWalksIn) {
     d.activeQuestIndex = 3;
     d.tutorialIndex = 8;
     d.playerHP = 80;
-    ASSERT_TRUE(fs->WriteAllText(GameProgressHandler::MainFileName, RecordToJson(d, true)));
     LogCapture log;
-    rt = test::MakeRuntime(test::ShippedContent());
-    login = std::make_unique<Task<void>>(GameProgressHandler::Login());
-    for (int i = 0; i < 64 * 20 && !GameProgressHandler::IsLoaded(); ++i) rt->Frame(test::kFrame);
-    ASSERT_TRUE(GameProgressHandler::IsLoaded());
+    ASSERT_NO_FATAL_FAILURE(StartWithRecord(d));
     rt->LoadScene(3);
     rt->Frame(test::kFrame);
     ASSERT_EQ(rt->activeScene().name, "Goblins_Cave");

@@ -3,6 +3,7 @@
 // camera reaches the shop button.
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/items/Shop.h"
+#include "StoredRecordScenario.h"
 #include "TestSupport.h"
 #include "engine/content/JsonRecord.h"
 #include "engine/content/MemoryFileSystem.h"
@@ -17,25 +18,7 @@
 using namespace engine;
 
 namespace {
-class ThroneRoomScenario : public testing::Test {
-protected:
-    void SetUp() override {
-        ResetServicesForTests();
-        fs = std::make_unique<MemoryFileSystem>();
-        previous = SetFiles(fs.get());
-        PreferenceStore::ResetForTests();
-    }
-    void TearDown() override {
-        login.reset();
-        rt.reset();
-        ResetServicesForTests();
-        PreferenceStore::ResetForTests();
-        SetFiles(previous);
-    }
-    std::unique_ptr<MemoryFileSystem> fs;
-    IFileSystem* previous = nullptr;
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<Task<void>> login;
+class ThroneRoomScenario : public StoredRecordScenario {
 };
 
 int ItemsOnStand(const char* stand) {
@@ -52,11 +35,7 @@ TEST_F(ThroneRoomScenario, AtQuestTenTheSmithStocksUpAndHisSignOpensTheShop) {
     PlayerData d;
     d.activeQuestIndex = 10;
     d.tutorialIndex = 8;
-    ASSERT_TRUE(fs->WriteAllText(GameProgressHandler::MainFileName, RecordToJson(d, true)));
-    rt = test::MakeRuntime(test::ShippedContent());
-    login = std::make_unique<Task<void>>(GameProgressHandler::Login());
-    for (int i = 0; i < 64 * 20 && !GameProgressHandler::IsLoaded(); ++i) rt->Frame(test::kFrame);
-    ASSERT_TRUE(GameProgressHandler::IsLoaded());
+    ASSERT_NO_FATAL_FAILURE(StartWithRecord(d));
     TestInputSource& input = Input::system().UseTestSource();
 
     LogCapture log;
