@@ -16,6 +16,7 @@
 #include "Scripts/player/Gamepad.h"
 #include "Scripts/player/Joystick.h"
 #include "Scripts/player/JoystickMover.h"
+#include "Scripts/player/LayoutComponents.h"
 #include "Scripts/player/ObjectFader.h"
 #include "Scripts/player/ParallaxCamera.h"
 #include "Scripts/player/HPBarUI.h"
@@ -69,4 +70,9 @@ void RegisterPlayer(engine::Runtime&) {
     engine::TypeRegistry::Add<Xp_Panel>();
     engine::TypeRegistry::Add<HPBarUI>();
     engine::TypeRegistry::Add<StaminaBarUI>();
+    // Layout helpers the HUD places on its elements.
+    engine::TypeRegistry::Add<AutoSizeBackground>();
+    engine::TypeRegistry::Add<HorizontalSafeAreaFitterWithOffset>();
+    engine::TypeRegistry::Add<UICameraAspectFollower>();
+    engine::TypeRegistry::Add<Level_up_rays>();
 }
