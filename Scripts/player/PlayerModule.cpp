@@ -23,6 +23,7 @@
 #include "Scripts/player/PausePanelController.h"
 #include "Scripts/player/StaminaBarUI.h"
 #include "Scripts/player/PlayerTurningArea.h"
+#include "Scripts/player/WeaponSwapGesture.h"
 #include "Scripts/player/WeaponSwapIcon.h"
 #include "Scripts/player/playerAudio.h"
 #include "Scripts/player/playerController.h"
@@ -59,6 +60,7 @@ void RegisterPlayer(engine::Runtime&) {
     engine::TypeRegistry::Add<JoystickMover>();
     engine::TypeRegistry::Add<Gamepad>();
     engine::TypeRegistry::Add<WeaponSwapIcon>();
+    engine::TypeRegistry::Add<WeaponSwapGesture>();
     engine::TypeRegistry::Add<Quick_Potions>();
     engine::TypeRegistry::Add<DisplayInventory>();
     engine::TypeRegistry::Add<sentry_controller>();

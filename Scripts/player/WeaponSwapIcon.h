@@ -1,14 +1,21 @@
 #pragma once
-// The weapon-swap icon beside the attack button. What the HUD calls so far; the icon and its gesture follow.
+// The icon on the weapon-swap button: it shows the weapon a swap changes to. The HUD sets it whenever it
+// redraws the attack button.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
 
 class WeaponSwapIcon : public engine::Behaviour {
 public:
     static constexpr const char* TypeName = "WeaponSwapIcon";
 
-    // Shows the weapon the swap would change to.
-    void SetMode(bool crossbowMode) { (void)crossbowMode; }
+    engine::Ref<engine::SceneObject> axeIcon;
+    engine::Ref<engine::SceneObject> crossbowIcon;
 
-    static void Describe(engine::TypeTable<WeaponSwapIcon>&) {}
+    // In crossbow mode the swap leads to the axe, and the other way round.
+    void SetMode(bool isCrossbow);
+
+    static void Describe(engine::TypeTable<WeaponSwapIcon>& t) {
+        t.Field("axeIcon", &WeaponSwapIcon::axeIcon).Field("crossbowIcon", &WeaponSwapIcon::crossbowIcon);
+    }
 };
