@@ -273,6 +273,9 @@ private:
     void sortByOrder(std::vector<int>& ids) const;
     template <class Visit>
     void forEachAlongRay(const Vector3& origin, const Vector3& d, float radius, float maxDistance, Visit&& visit);
+    template <class Consider>
+    void nearestAlongRay(const Vector3& origin, const Vector3& d, float radius, float maxDistance,
+                         const float& bestDistance, Consider&& consider);
     void integrate(float step);
     void measureJoints();
     void solveJoints();

@@ -77,6 +77,33 @@ void PhysicsWorld::forEachAlongRay(const Vector3& origin, const Vector3& d, floa
     }
 }
 
+// consider(collider, shape, bounds, order) for every collider that may hold the nearest hit of the ray (radius 0)
+// or the swept sphere; it returns true when it took a nearer hit, which shortens the broadphase's walk to
+// bestDistance.
+template <class Consider>
+void PhysicsWorld::nearestAlongRay(const Vector3& origin, const Vector3& d, float radius, float maxDistance,
+                                   const float& bestDistance, Consider&& consider) {
+    if (fullScan_) {
+        uint64_t order = 0;
+        for (Collider* c : colliders_)
+            if (c) {
+                ColliderShape s = c->worldShape();
+                consider(*c, s, s.bounds(), order++);
+            }
+        return;
+    }
+    flush();
+    float limit = maxDistance;
+    auto visit = [&](int id) {
+        const Proxy& p = proxies_[static_cast<size_t>(id)];
+        if (consider(*p.collider, p.shape, p.bounds, p.order)) limit = bestDistance;
+    };
+    if (!grid_->AlongRay(origin, d, radius, limit, visit)) {
+        allProxies(candidates_);
+        for (int id : candidates_) visit(id);
+    }
+}
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction triggers) {
     Vector3 d;
@@ -89,25 +116,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
         Vector3 n;
         return s.Raycast(origin, d, maxDistance, t, n) && best.Offer(&c, order, t, n);
     };
-    if (fullScan_) {
-        uint64_t order = 0;
-        for (Collider* c : colliders_)
-            if (c) {
-                ColliderShape s = c->worldShape();
-                consider(*c, s, s.bounds(), order++);
-            }
-    } else {
-        flush();
-        float limit = maxDistance;
-        auto visit = [&](int id) {
-            const Proxy& p = proxies_[static_cast<size_t>(id)];
-            if (consider(*p.collider, p.shape, p.bounds, p.order)) limit = best.distance;
-        };
-        if (!grid_->AlongRay(origin, d, 0.f, limit, visit)) {
-            allProxies(candidates_);
-            for (int id : candidates_) visit(id);
-        }
-    }
+    nearestAlongRay(origin, d, 0.f, maxDistance, best.distance, consider);
     if (!best.collider) return false;
     if (hit) *hit = RaycastHit{best.collider, origin + d * best.distance, best.normal, best.distance};
     return true;
@@ -158,25 +167,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
         Vector3 n;
         return SphereCastShape(s, origin, d, radius, maxDistance, t, n) && best.Offer(&c, order, t, n);
     };
-    if (fullScan_) {
-        uint64_t order = 0;
-        for (Collider* c : colliders_)
-            if (c) {
-                ColliderShape s = c->worldShape();
-                consider(*c, s, s.bounds(), order++);
-            }
-    } else {
-        flush();
-        float limit = maxDistance;
-        auto visit = [&](int id) {
-            const Proxy& p = proxies_[static_cast<size_t>(id)];
-            if (consider(*p.collider, p.shape, p.bounds, p.order)) limit = best.distance;
-        };
-        if (!grid_->AlongRay(origin, d, radius, limit, visit)) {
-            allProxies(candidates_);
-            for (int id : candidates_) visit(id);
-        }
-    }
+    nearestAlongRay(origin, d, radius, maxDistance, best.distance, consider);
     if (!best.collider) return false;
     if (hit)
         *hit = RaycastHit{best.collider, origin + d * best.distance - best.normal * radius, best.normal, best.distance};
