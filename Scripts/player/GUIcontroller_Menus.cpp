@@ -354,9 +354,10 @@ void GUIcontroller::XPPanelOff() {
     playerController* hero = _playerController.get();
     if (hero) hero->SkillSave();
     GameProgressHandler::SaveGameProgress();
+    // The set-up first: the large-attack mark is placed on the stamina maximum the new skills give.
     if (hero) {
-        hero->CalculateLargeAttackLimit();
         hero->SkillstSetup();
+        hero->CalculateLargeAttackLimit();
     }
     SetActive(XP_Panel.get(), false);
     engine::Time::setTimeScale(1);
