@@ -86,7 +86,7 @@ TEST_F(HudMenuFlowsTest, ClosingTheInventoryOrTheShopReleasesItsCameraPose) {
             area->isTriggered = true;  // the hero stands at the counter
         }
         if (c.shop) {
-            gui->ShopButtonOn();  // the shop's counter in the world calls it
+            Tap("Shop_Button");
             EXPECT_TRUE(cam->shopopened);
             EXPECT_FALSE(cam->inventoryopened);
         } else {
@@ -195,7 +195,7 @@ TEST_F(HudMenuFlowsTest, ABuyPanelClosedOverTheInventoryClearsInventoryOpened) {
     EXPECT_EQ(Time::timeScale(), 0);
     Frames(test::kFramesPerSecond);
 
-    gui->BuyGoldPanelOff();  // the panel's close (the template has no button for it yet)
+    Tap("Buy_Gold_Panel/Close_Button");
     EXPECT_FALSE(Active(gui->Buy_Gold_Panel.get()));
     EXPECT_FALSE(gui->inventoryOpened);
     EXPECT_EQ(Time::timeScale(), 1);
@@ -289,6 +289,8 @@ TEST_F(PausePanelScenesTest, InTheMainMenuTheDeveloperQuestButtonsRestartNothing
     EXPECT_EQ(pause->menuButton.get(), nullptr);
     ASSERT_NE(pause->continueButton.get(), nullptr);
     EXPECT_TRUE(pause->continueButton->sceneObject().activeSelf());
+    ASSERT_NE(pause->optionsButton.get(), nullptr);
+    EXPECT_TRUE(pause->optionsButton->activeSelf());
 
     LogCapture log;
     pause->DebugPreviousQuest();
