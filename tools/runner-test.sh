@@ -257,6 +257,30 @@ out=$("$kavri" --data "$tmp/smith" --scene 2 --seconds 8 2>&1) || fail "smith ru
 echo "$out" | tail -n 1 | grep -q '^summary: scene=Throne_Room quest=10 ' || fail "smith run: $(echo "$out" | tail -n 1)"
 echo "$out" | grep -q "Shop feltöltve 21 itemmel (questIndex: 10)" || fail "no stock line: $(echo "$out" | grep -m3 -i shop)"
 echo "$out" | grep -q "Armor max ID: StringTableForLocalization/" || fail "the armour stand shows nothing"
+# The Throne Room as a level scene: the hero, the HUD wired, nothing of its content missing; a tap on the smith's
+# sign where it shows as the hero comes in (clear of the HUD's controls) opens the shop and the camera frames it.
+mkdir -p "$tmp/throne"
+printf '{"activeQuestIndex": 10, "tutorialIndex": 8}' > "$tmp/throne/playerdata.json"
+out=$("$kavri" --data "$tmp/throne" --scene 2 --seconds 5 2>&1) || fail "throne run exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Throne_Room quest=10 ' || fail "throne run: $(echo "$out" | tail -n 1)"
+echo "$out" | grep -q "is not set in the scene" && fail "throne run: $(echo "$out" | grep -m1 'is not set')"
+errors=$(echo "$out" | grep -E '^\[error\]' | grep -v '^\[error\] Social authenticate error: not signed in')
+[ -z "$errors" ] || fail "throne run logged errors: $(echo "$errors" | head -3)"
+printf '{"events": [{"t": 4.0, "tap": {"x": 1833, "y": 737}}]}' > "$tmp/shop-sign.json"
+out=$("$kavri" --data "$tmp/throne" --scene 2 --seconds 8 --input "$tmp/shop-sign.json" --dump "$tmp/throne.json" 2>&1) ||
+  fail "shop sign run exited $?: $(echo "$out" | tail -n 3)"
+[ "$(echo "$out" | grep -c "ShopButtonHit")" -eq 1 ] || fail "the tap on the sign did not reach the shop button once"
+python3 - "$tmp/throne.json" <<'PY' || fail "the shop is not open and framed after the tap on the sign"
+import json, sys
+objects = {o["path"]: o for o in json.load(open(sys.argv[1]))["objects"]}
+def fields(path, kind):
+    return [c for c in objects[path]["components"] if c["type"] == kind][0]["fields"]
+assert fields("Canvas", "GUIcontroller")["shopOpened"] is True
+assert fields("Main Camera", "CameraFollower")["shopopened"] is True
+cam, shop = objects["Main Camera"]["position"], objects["ShopCameraTransform"]["position"]
+assert max(abs(a - b) for a, b in zip(cam, shop)) < 0.1, (cam, shop)
+assert abs(objects["Player"]["position"][0] + 6) < 0.01, objects["Player"]["position"]
+PY
 
 # The cave's enemies for twenty seconds from a developer start: they land, take their slots and walk in, and
 # nothing their clips or code call is missing.
