@@ -2,6 +2,8 @@
 // Throne Room fills the smith's stock and dresses his stands, the hero stands in it with the level HUD, and a
 // press on the shop sign through the main camera opens the shop and frames it, whether the sign shows in the
 // open half of the screen or under the stick's touch area.
+#include <algorithm>
+
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/items/Shop.h"
 #include "Scripts/items/Shop_button.h"
@@ -126,6 +128,12 @@ TEST_F(ThroneRoomScenario, AtQuestTenTheSmithStocksUpAndHisSignOpensTheShop) {
     Seconds(3);
     EXPECT_LT(Vector3::Distance(camera->transform().position(), follower->ShopTransform->transform().position()), 0.05f);
     EXPECT_LT(Vector3::Distance(hero->transform().position(), heroAt), 0.01f);
+    // The framing leaves the sign out of shot, so presses on the shop screen never reach it again.
+    Vector3 framed = camera->WorldToScreenPoint(sign->transform().position());
+    EXPECT_TRUE(framed.z <= 0 || framed.x < 0 || framed.x > 2400 || framed.y < 0 || framed.y > 1080)
+        << framed.x << ", " << framed.y;
+    Tap({std::clamp(framed.x, 1.f, 2399.f), std::clamp(framed.y, 1.f, 1079.f)});
+    EXPECT_EQ(log->count("ShopButtonHit"), 1u);
     EXPECT_EQ(ItemsOnStand("Weapon_Stand"), 3);
     Transform* place = FindObject("Weapon_Stand")->transform().Find("Weapon_Position_01");
     for (Transform* child : FindObject("Weapon_Stand")->transform().children())
