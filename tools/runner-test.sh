@@ -266,11 +266,20 @@ echo "$out" | tail -n 1 | grep -q '^summary: scene=Throne_Room quest=10 ' || fai
 echo "$out" | grep -q "is not set in the scene" && fail "throne run: $(echo "$out" | grep -m1 'is not set')"
 errors=$(echo "$out" | grep -E '^\[error\]' | grep -v '^\[error\] Social authenticate error: not signed in')
 [ -z "$errors" ] || fail "throne run logged errors: $(echo "$errors" | head -3)"
-printf '{"events": [{"t": 4.0, "tap": {"x": 1833, "y": 737}}]}' > "$tmp/shop-sign.json"
-out=$("$kavri" --data "$tmp/throne" --scene 2 --seconds 8 --input "$tmp/shop-sign.json" --dump "$tmp/throne.json" 2>&1) ||
-  fail "shop sign run exited $?: $(echo "$out" | tail -n 3)"
-[ "$(echo "$out" | grep -c "ShopButtonHit")" -eq 1 ] || fail "the tap on the sign did not reach the shop button once"
-python3 - "$tmp/throne.json" <<'PY' || fail "the shop is not open and framed after the tap on the sign"
+# In the left-handed mode the picture and the HUD mirror together, so the sign shows at 2400 - x, open still.
+for mode in right left; do
+  mkdir -p "$tmp/shop-$mode"
+  printf '{"activeQuestIndex": 10, "tutorialIndex": 8}' > "$tmp/shop-$mode/playerdata.json"
+  x=1833
+  if [ $mode = left ]; then
+    x=567
+    printf '{"format": 1, "values": {"left_handed_mode": {"int": 1}}}' > "$tmp/shop-$mode/prefs.json"
+  fi
+  printf '{"events": [{"t": 4.0, "tap": {"x": %d, "y": 737}}]}' $x > "$tmp/shop-$mode.json"
+  out=$("$kavri" --data "$tmp/shop-$mode" --scene 2 --seconds 8 --input "$tmp/shop-$mode.json" --dump "$tmp/throne-$mode.json" 2>&1) ||
+    fail "shop sign run ($mode-handed) exited $?: $(echo "$out" | tail -n 3)"
+  [ "$(echo "$out" | grep -c "ShopButtonHit")" -eq 1 ] || fail "the tap on the sign ($mode-handed) did not reach the shop button once"
+  python3 - "$tmp/throne-$mode.json" <<'PY' || fail "the shop is not open and framed after the tap on the sign ($mode-handed)"
 import json, sys
 objects = {o["path"]: o for o in json.load(open(sys.argv[1]))["objects"]}
 def fields(path, kind):
@@ -281,6 +290,7 @@ cam, shop = objects["Main Camera"]["position"], objects["ShopCameraTransform"]["
 assert max(abs(a - b) for a, b in zip(cam, shop)) < 0.1, (cam, shop)
 assert abs(objects["Player"]["position"][0] + 6) < 0.01, objects["Player"]["position"]
 PY
+done
 
 # The cave's enemies for twenty seconds from a developer start: they land, take their slots and walk in, and
 # nothing their clips or code call is missing.
