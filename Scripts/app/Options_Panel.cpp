@@ -190,7 +190,7 @@ void Options_Panel::ChangeLocaleUp() { StepLocale(+1); }
 void Options_Panel::ChangeLocaleDown() { StepLocale(-1); }
 
 engine::Routine Options_Panel::LocaleButtonCooldown() {
-    if (QuestGiver* q = questGiver.get()) q->DisplayQuest();
+    if (QuestGiver* q = questGiver.get()) q->DisplayQuest(q->_quest.get());
     if (!isMainMenu)
         if (GUIcontroller* gui = guicontroller.get()) gui->SetLevelName();
     co_await engine::WaitForSecondsRealtime(LocaleCooldownSeconds);

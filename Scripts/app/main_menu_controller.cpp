@@ -208,7 +208,8 @@ void main_menu_controller::OptionsPanelOn() { SetShown(Options_Panel.get(), true
 void main_menu_controller::OptionsPanelOff() {
     SetShown(Options_Panel.get(), false);
     if (engine::SceneObject* panel = Quest_Panel.get())
-        if (QuestGiver* giver = panel->GetComponent<QuestGiver>()) giver->DisplayQuest();
+        if (QuestGiver* giver = panel->GetComponent<QuestGiver>())
+            giver->DisplayQuest(questManager ? questManager->activeQuest() : nullptr);
     RequestSave();
 }
 

@@ -259,7 +259,7 @@ void GUIcontroller::OptionsPanelOff() {
     SetActive(panel, false);
     if (QuestGiver* giver = questGiver.get())
         if (Quest_Manager* quests = questManager.get())
-            if (Quest* quest = quests->activeQuest()) giver->DisplayQuest(*quest);
+            if (Quest* quest = quests->activeQuest()) giver->DisplayQuest(quest);
     SetLevelName();
 }
 

@@ -19,6 +19,8 @@ public:
     static void OnImpressionDataReady(const engine::ImpressionData* data);
     // 0 interstitial (also empty), 1 rewarded, 2 banner, by the impression's ad format text.
     static int MapAdType(const std::string& adFormat);
+    // Reports the quest index reached; the report itself is the analytics work still to come.
+    static void TrackMaxQuestProgress(int questIndex) { (void)questIndex; }
 
     static void ResetStatics();
 

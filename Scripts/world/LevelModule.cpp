@@ -5,6 +5,9 @@
 #include "Scripts/world/DestroyableObstacle.h"
 #include "Scripts/world/Level_Element.h"
 #include "Scripts/world/Level_End.h"
+#include "Scripts/world/QuestDatabase.h"
+#include "Scripts/world/Quest_Trigger.h"
+#include "Scripts/world/quest_item.h"
 #include "Scripts/world/chest_spawn_position.h"
 #include "Scripts/world/loot_spawn_position.h"
 #include "Scripts/world/obstacle_position.h"
@@ -25,4 +28,7 @@ void RegisterLevel(engine::Runtime&) {
     engine::TypeRegistry::Add<Chest>();
     engine::TypeRegistry::Add<hidden_item>();
     engine::TypeRegistry::Add<DestroyableObstacle>();
+    engine::TypeRegistry::Add<Quest_Trigger>();
+    engine::TypeRegistry::Add<quest_item>();
+    engine::TypeRegistry::Add<QuestDatabase>();
 }
