@@ -413,4 +413,15 @@ PY
 cmp -s <(sed "s#$tmp/gifts1#DIR#g" "$tmp/gifts1.log") <(sed "s#$tmp/gifts2#DIR#g" "$tmp/gifts2.log") ||
   fail "two gift runs with one seed differ"
 
+# A quest reached on foot from a developer start: quest 3's trigger a few steps right of the hero's start in
+# the Goblins Cave. The gamepad stick walks him in; the quest completes, and the stored record holds the next.
+mkdir -p "$tmp/quest"
+cp "$src/tests/fixtures/records/quest3_tutorial8.json" "$tmp/quest/playerdata.json"
+out=$("$kavri" --data "$tmp/quest" --scene 3 --seconds 20 --input "$src/tests/fixtures/input/gamepad_walk_right.json" 2>&1) ||
+  fail "quest run exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | grep -q "QuestCompleted 3" || fail "walking into the trigger did not complete quest 3"
+echo "$out" | grep -q "QuestCompleted 4" && fail "the trigger completed more than its quest"
+grep -q '"activeQuestIndex": 4' "$tmp/quest/playerdata.json" || fail "the record does not hold quest 4"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Goblins_Cave quest=4 ' || fail "quest run: $(echo "$out" | tail -n 1)"
+
 echo "runner checks passed"

@@ -54,7 +54,7 @@ public:
     void DisplayQuest(Quest* quest);
     void UpdateDisplayQuest();
     void StartChangeQuestPanel(Quest* quest);
-    void QuestGetTeleport(engine::SceneObject* teleport);
+    virtual void QuestGetTeleport(engine::SceneObject* teleport);
     void StartDisplayQuest();
     engine::Routine WaitForSec(float time);
     engine::Routine DisplayQuestLater(float time);
