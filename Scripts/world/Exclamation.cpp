@@ -20,7 +20,7 @@ void Show(T* c, bool on) {
 }  // namespace
 
 void Exclamation::Awake() {
-    if (engine::SceneObject* qm = engine::FindObject("Quest_Manager")) questManager = qm->GetComponent<Quest_Manager>();
+    if (engine::SceneObject* qm = engine::FindObject("Quest_Manager", true)) questManager = qm->GetComponent<Quest_Manager>();
     if (exclamationType == ExclamationType::Sprite) {
         Srenderer = GetComponent<engine::SpriteRenderer>();
         Circle = OnFirstChild<engine::SpriteRenderer>(*this);
@@ -31,7 +31,7 @@ void Exclamation::Awake() {
         UI_image_circle = OnFirstChild<engine::Image>(*this);
     }
     if (!isMainMenu)
-        if (engine::SceneObject* gen = engine::FindObject("Level_Generator")) level_Generator = gen->GetComponent<Level_Generator>();
+        if (engine::SceneObject* gen = engine::FindObject("Level_Generator", true)) level_Generator = gen->GetComponent<Level_Generator>();
 }
 
 void Exclamation::Start() { StartRoutine(RecalculateLater()); }

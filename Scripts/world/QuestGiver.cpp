@@ -63,14 +63,14 @@ LevelLine LevelLineOf(LevelType t) {
 
 void QuestGiver::Awake() {
     questgived = false;
-    if (engine::SceneObject* qm = engine::FindObject("Quest_Manager")) questManager = qm->GetComponent<Quest_Manager>();
+    if (engine::SceneObject* qm = engine::FindObject("Quest_Manager", true)) questManager = qm->GetComponent<Quest_Manager>();
     guiMover = GetComponent<GUIMover>();
-    if (engine::SceneObject* canvas = engine::FindObject("Canvas")) guiController = canvas->GetComponent<GUIcontroller>();
-    tutorial_Sequence = engine::FindFirstOfType<Tutorial_Sequence>();
+    if (engine::SceneObject* canvas = engine::FindObject("Canvas", true)) guiController = canvas->GetComponent<GUIcontroller>();
+    tutorial_Sequence = engine::FindFirstOfType<Tutorial_Sequence>(true);
     if (Tutorial_Sequence* tutorial = tutorial_Sequence.get()) isMainMenu = tutorial->isMainMenu;
-    player = engine::FindFirstOfType<playerController>();
+    player = engine::FindFirstOfType<playerController>(true);
     itemDatabase = ItemDatabase::Load();
-    if (engine::SceneObject* gen = engine::FindObject("Level_Generator")) _levelGenerator = gen->GetComponent<Level_Generator>();
+    if (engine::SceneObject* gen = engine::FindObject("Level_Generator", true)) _levelGenerator = gen->GetComponent<Level_Generator>();
 }
 
 void QuestGiver::Start() {

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 
 void Quest_Trigger::Awake() {
-    if (engine::SceneObject* qm = engine::FindObject("Quest_Manager")) questManager = qm->GetComponent<Quest_Manager>();
+    if (engine::SceneObject* qm = engine::FindObject("Quest_Manager", true)) questManager = qm->GetComponent<Quest_Manager>();
     activated = false;
 }
 

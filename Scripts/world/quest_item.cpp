@@ -25,14 +25,14 @@ void LogCount(const quest_item& item, int counter) {
 }  // namespace
 
 void quest_item::Awake() {
-    if (engine::SceneObject* canvas = engine::FindObject("Canvas")) {
+    if (engine::SceneObject* canvas = engine::FindObject("Canvas", true)) {
         questGiver = canvas->GetComponentInChildren<QuestGiver>(true);
         if (GUIcontroller* gui = canvas->GetComponent<GUIcontroller>()) InventoryIconRectTransform = gui->Inventory_Button;
     }
     flytoinventroy = false;
     flyspeed = 1.2f;
     activated = false;
-    if (engine::SceneObject* qm = engine::FindObject("Quest_Manager")) questManager = qm->GetComponentInChildren<Quest_Manager>(true);
+    if (engine::SceneObject* qm = engine::FindObject("Quest_Manager", true)) questManager = qm->GetComponentInChildren<Quest_Manager>(true);
 }
 
 void quest_item::OnTriggerStay(engine::Collider& other) {

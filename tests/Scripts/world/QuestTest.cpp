@@ -22,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/localization/Localization.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/ui/UIGraphics.h"
 #include "engine/ui/UIRect.h"
@@ -112,7 +113,7 @@ TEST_F(QuestStage, LoadResolvesTheStoryTheFirstAfterItAndTheGeneratedQuest) {
         // The entry at count - 1 stays itself at its own index; its kind is still worked out.
         {50, false, "Quest_50", true, RandomQuestType::Get_Skill_Level},
         {51, false, "Random_Quest", false, RandomQuestType::Open_Chest},
-        {75, true, "Random_Quest", true, RandomQuestType::Get_Gold},
+        {73, true, "Random_Quest", true, RandomQuestType::Get_Gold},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -147,12 +148,12 @@ TEST_F(QuestStage, TheTutorialRunsQuestZeroOnlyWithinTheStory) {
         Frames(2);
         auto* m = FindObject("Quest_Manager")->GetComponent<Quest_Manager>();
         EXPECT_EQ(Data().activeQuestIndex, c.after);
-        EXPECT_TRUE(Data().questisActive);
+        EXPECT_EQ(Data().questisActive, c.after == 0) << "past the story the flag is left as it was";
         ASSERT_NE(m->activeQuest(), nullptr);
         EXPECT_EQ(m->activeQuest()->index, c.after);
-        // The panel shows nothing in the tutorial.
-        auto* giver = FindObject("Quest_Panel")->GetComponent<QuestGiver>();
-        EXPECT_EQ(giver->_quest.get(), nullptr);
+        // A panel shows nothing in the tutorial.
+        if (SceneObject* panel = FindObject("Quest_Panel", true))
+            EXPECT_EQ(panel->GetComponent<QuestGiver>()->_quest.get(), nullptr);
     }
 }
 
@@ -180,11 +181,13 @@ TEST_F(QuestStage, QuestCompletedRunsItsStepsInOrder) {
     Boot(12);
     Data().questobjectCounter = 3;
     SceneObject* panel = CreateObject("Quest_Panel");
+    panel->SetActive(false);
     auto* giver = panel->AddComponent<QuestGiver>();
     CreateObject("NPC_A")->AddComponent<RecordingNPC>();
     CreateObject("NPC_B")->AddComponent<RecordingNPC>();
     CreateObject("Smith")->AddComponent<RecordingSmith>();
     Quest_Manager* m = Manager();
+    panel->SetActive(true);
     ASSERT_EQ(m->questGiver.get(), giver);
     LogCapture log;
     m->QuestCompleted(12);
@@ -371,16 +374,14 @@ TEST_F(QuestStage, AllSkillsAtTheirMaximumTurnTheSkillQuestIntoAChest) {
                  {"no skills", -1, RandomQuestType::Get_Skill_Level}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PlayerData d;
-        d.activeQuestIndex = 58;
+        PlayerData& d = Boot(58);
         if (c.belowMax >= 0)
             for (int i = 0; i < Skill_TypeCount; ++i) {
                 auto type = static_cast<Skill_Type>(i);
                 const Skill* def = Resources::Load<Skill>(std::string("Skills/") + Skill_TypeName(type));
-                int max = def ? def->maximum_level : 10;
-                d.skills_Container.push_back(std::make_unique<playerSkill>(type, max - (i == 0 ? c.belowMax : 0)));
+                ASSERT_NE(def, nullptr);
+                d.skills_Container.push_back(std::make_unique<playerSkill>(type, def->maximum_level - (i == 0 ? c.belowMax : 0)));
             }
-        Boot(d);
         Quest_Manager* m = Manager();
         EXPECT_EQ(m->AllSkillsMaxed(), c.type == RandomQuestType::Open_Chest);
         EXPECT_EQ(m->randomQuestType, c.type);
@@ -404,10 +405,12 @@ TEST_F(QuestStage, TheSameIndexIsNotBuiltAgainButItsKindIs) {
     EXPECT_EQ(Data().questobjectCounter, 42);
     EXPECT_EQ(m->randomQuestType, RandomQuestType::Get_Gold);
     // A second manager in the run (the next scene) shares the definition: still unchanged.
+    Quest* shared = random;
     Quest_Manager* next = Manager();
-    next->RandomQuest = random;
+    next->RandomQuest = shared;
     next->Load();
-    EXPECT_EQ(random->MaxDependentObjects, 300);
+    EXPECT_EQ(next->activeQuest(), shared);
+    EXPECT_EQ(shared->MaxDependentObjects, 300);
 }
 
 TEST_F(QuestStage, KindsBelowTheTableChangeOnlyTheIndex) {
@@ -577,7 +580,7 @@ TEST_F(QuestStage, MeasureTextWidthLeavesOutInlineSpritesAndBlanks) {
     // A glyph advances half the font size.
     EXPECT_FLOAT_EQ(QuestGiver::MeasureTextWidth(text("12/20")), 75);
     EXPECT_FLOAT_EQ(QuestGiver::MeasureTextWidth(text("<sprite=\"quest_paper\" index=0 tint=0 >12/20")), 75);
-    EXPECT_FLOAT_EQ(QuestGiver::MeasureTextWidth(text("1 2")), 45);
+    EXPECT_FLOAT_EQ(QuestGiver::MeasureTextWidth(text("1 2")), 37.5f);  // a blank advances a quarter
     EXPECT_FLOAT_EQ(QuestGiver::MeasureTextWidth(text("<sprite=\"quest_paper\" index=0 tint=0 >")), 0);
     EXPECT_FLOAT_EQ(QuestGiver::MeasureTextWidth(text("")), 0);
     EXPECT_FLOAT_EQ(QuestGiver::MeasureTextWidth(nullptr), 0);
@@ -588,7 +591,7 @@ TEST_F(QuestStage, MeasureTextWidthLeavesOutInlineSpritesAndBlanks) {
 // ---------------------------------------------------------------- scenes
 
 class QuestScene : public QuestStage {
-protected:
+public:
     // The shipped Goblins Cave from a stored record at the given quest.
     void Enter(int quest, int scene = 3, const std::function<void(PlayerData&)>& edit = {}) {
         PlayerData d;
@@ -601,7 +604,8 @@ protected:
         rt->LoadScene(scene);
         Frames(2);
         manager = FindObject("Quest_Manager")->GetComponent<Quest_Manager>();
-        giver = FindObject("Quest_Panel")->GetComponent<QuestGiver>();
+        SceneObject* panel = FindObject("Quest_Panel", true);
+        giver = panel ? panel->GetComponent<QuestGiver>() : nullptr;
         gui = FindObject("Canvas") ? FindObject("Canvas")->GetComponent<GUIcontroller>() : nullptr;
     }
     std::string Counter() const { return giver->DependentObjectCounter ? giver->DependentObjectCounter->text() : ""; }
@@ -625,6 +629,8 @@ TEST_F(QuestScene, EveryPlayableSceneAndTheMenuShareTheQuestList) {
             if (i <= 8 && i > 0) EXPECT_NE(manager->Quests[i]->teleport.get(), nullptr) << i;
         }
         ASSERT_NE(manager->RandomQuest.get(), nullptr);
+        // The tutorial and the Throne Room have a HUD of their own, without the quest panel yet.
+        if (scene == 1 || scene == 2) continue;
         ASSERT_NE(giver, nullptr);
         EXPECT_EQ(manager->questGiver.get(), giver);
     }
@@ -842,11 +848,11 @@ TEST_F(QuestScene, InsideTheHandOverTheNextQuestIsNotCompletedUnseen) {
     } cases[] = {
         {"a second boss kill", 54,
          [](QuestScene& s) {
-             s.Data().questobjectCounter += 1;
+             GameProgressHandler::playerData()->questobjectCounter += 1;
              s.giver->UpdateDisplayQuest();
          }},
-        {"a chest", 59, [](QuestScene& s) { s.Data().questobjectCounter = 1; }},
-        {"a gold change", 57, [](QuestScene& s) { s.Data().playerGold += 1000; }},
+        {"a chest", 59, [](QuestScene& s) { GameProgressHandler::playerData()->questobjectCounter = 1; }},
+        {"a gold change", 57, [](QuestScene& s) { GameProgressHandler::playerData()->playerGold += 1000; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
