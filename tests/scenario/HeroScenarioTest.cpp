@@ -109,7 +109,7 @@ TEST_F(HeroScenario, FromTheLogoIntoTheCaveAndBackToTheRecord) {
     RecordFromJson(text, saved);
     EXPECT_FLOAT_EQ(saved.playerHP, 25);
     EXPECT_FLOAT_EQ(saved.levelstartHP, 25);
-    EXPECT_EQ(saved.activeQuestIndex, 3);
+    EXPECT_EQ(saved.activeQuestIndex, 4) << "his walk passed quest 3's place";
     EXPECT_EQ(saved.playerGold, 321);
     EXPECT_EQ(rt->contentErrors(), 0);
     // The offline device's failed sign-in is the only error of the run.

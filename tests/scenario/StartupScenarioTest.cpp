@@ -193,9 +193,10 @@ TEST_F(Startup, DeveloperStartLoadsTheRecordThenTheAskedScene) {
     };
     const Case cases[] = {
         {"record, tutorial unfinished", Record(3, 2, 777), 5, "Main_Menu", 3, 777},
-        {"record past the tutorial, into the tutorial", Record(3, 8, 777), 1, "Tutorial_Level", 3, 777},
+        // The tutorial always runs quest 0; the gold shows the record was loaded.
+        {"record past the tutorial, into the tutorial", Record(3, 8, 777), 1, "Tutorial_Level", 0, 777},
         {"no record: a new game", "", 5, "Main_Menu", 0, 20},
-        {"scene 0 is the plain start", Record(3, 2, 777), 0, "Tutorial_Level", 3, 777},
+        {"scene 0 is the plain start", Record(3, 2, 777), 0, "Tutorial_Level", 0, 777},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
