@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "LevelTestSupport.h"
+#include "Scripts/app/MirrorUIExclude.h"
 #include "Scripts/items/Skill.h"
 #include "Scripts/items/playerSkill.h"
+#include "Scripts/player/CameraFollower.h"
 #include "Scripts/player/GUIMover.h"
 #include "Scripts/player/GUIcontroller.h"
 #include "Scripts/player/playerController.h"
@@ -23,6 +25,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rendering/Camera.h"
 #include "engine/rendering/Rendering.h"
 #include "engine/ui/UIGraphics.h"
 #include "engine/ui/UIRect.h"
@@ -707,6 +710,17 @@ TEST_F(QuestScene, SetDistancesPlacesTheLevelLineLeftOfTheCounter) {
     EXPECT_FLOAT_EQ(lineBack->anchoredPosition().y, -32);
     EXPECT_FLOAT_EQ(lineRect->anchoredPosition().x, x);
     EXPECT_FLOAT_EQ(lineRect->anchoredPosition().y, -31);
+    // The left-handed mode's shifts: the counter's is taken off, the line's own is added.
+    auto* counterShift = giver->DependentObjectCounter->sceneObject().AddComponent<MirrorUIExclude>();
+    auto* lineShift = giver->Quest_Level_Description->sceneObject().AddComponent<MirrorUIExclude>();
+    counterRect->setAnchoredPosition({170, -30});
+    counterShift->_contentShift = 12;
+    lineShift->_contentShift = 5;
+    giver->SetDistances();
+    EXPECT_FLOAT_EQ(lineBack->anchoredPosition().x, x - 12 + 10);
+    EXPECT_FLOAT_EQ(lineRect->anchoredPosition().x, x - 12 + 5);
+    counterShift->_contentShift = 0;
+    lineShift->_contentShift = 0;
     // Without the counter's background the counter's own place counts.
     giver->DependentObjectCounter_Background->sceneObject().SetActive(false);
     giver->SetDistances();
@@ -1095,6 +1109,22 @@ TEST_F(QuestItems, AnItemCollectedByAnimationCountsByItsParentsName) {
     LogCapture log;
     item->QuestItemCompleted();
     EXPECT_TRUE(log.contains("QuestCompleted 14"));
+}
+
+TEST_F(QuestScene, TheCameraFollowsTheSentryOnRequestAndTheHeroAgain) {
+    Enter(16);
+    SceneObject* sentry = CreateObject("Dwarf_Sentry");
+    auto* follower = Camera::main()->GetComponent<CameraFollower>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_TRUE(manager->playerisKavri);
+    manager->PlayerisSentry = true;
+    Frames(1);
+    EXPECT_FALSE(manager->playerisKavri);
+    EXPECT_EQ(follower->TargetTransform.get(), sentry);
+    manager->PlayerisSentry = false;
+    Frames(1);
+    EXPECT_TRUE(manager->playerisKavri);
+    EXPECT_EQ(follower->TargetTransform.get(), follower->PlayerTransform.get());
 }
 
 TEST_F(QuestScene, TheCaveTriggerCompletesQuestThreeWhenTheHeroWalksIn) {
