@@ -632,8 +632,8 @@ TEST_F(QuestScene, EveryPlayableSceneAndTheMenuShareTheQuestList) {
             if (i <= 8 && i > 0) EXPECT_NE(manager->Quests[i]->teleport.get(), nullptr) << i;
         }
         ASSERT_NE(manager->RandomQuest.get(), nullptr);
-        // The tutorial and the Throne Room have a HUD of their own, without the quest panel yet.
-        if (scene == 1 || scene == 2) continue;
+        // The tutorial has a HUD of its own, without the quest panel yet.
+        if (scene == 1) continue;
         ASSERT_NE(giver, nullptr);
         EXPECT_EQ(manager->questGiver.get(), giver);
     }
