@@ -201,7 +201,7 @@ TEST_F(QuestStage, QuestCompletedRunsItsStepsInOrder) {
     EXPECT_TRUE(giver->handingOver()) << "the hand-over runs";
     EXPECT_EQ(calls, (std::vector<std::string>{"npc 13", "npc 13", "smith 13"}));
     EXPECT_FALSE(Data().gameCompleted);
-    // The hand-over resolves the new quest one second later... plus the slide-out second.
+    // The hand-over resolves the new quest after the check mark's second and the slide-out second.
     EXPECT_EQ(m->activeQuest()->index, 12);
     Frames(2 * kSecond + 2);
     EXPECT_EQ(m->activeQuest()->index, 13);
