@@ -424,4 +424,14 @@ echo "$out" | grep -q "QuestCompleted 4" && fail "the trigger completed more tha
 grep -q '"activeQuestIndex": 4' "$tmp/quest/playerdata.json" || fail "the record does not hold quest 4"
 echo "$out" | tail -n 1 | grep -q '^summary: scene=Goblins_Cave quest=4 ' || fail "quest run: $(echo "$out" | tail -n 1)"
 
+# The cave's portal to the Spiders Nest from a developer start: the gamepad stick held right walks the hero out
+# of the area that reveals the teleports button and into the portal, whose travel loads scene 6.
+mkdir -p "$tmp/portal"
+cp "$src/tests/fixtures/records/quest3_tutorial8.json" "$tmp/portal/playerdata.json"
+out=$("$kavri" --data "$tmp/portal" --scene 3 --seconds 30 --input "$src/tests/fixtures/input/gamepad_stick_right.json" 2>&1) ||
+  fail "portal run exited $?: $(echo "$out" | tail -n 3)"
+echo "$out" | grep -q "Kavri left the trigger area. Activating manual teleport system" || fail "portal run: no activator line"
+echo "$out" | tail -n 1 | grep -q '^summary: scene=Spiders_Nest ' || fail "portal run: $(echo "$out" | tail -n 1)"
+echo "$out" | grep -q "has no receiver" && fail "portal run: $(echo "$out" | grep -m1 "has no receiver")"
+
 echo "runner checks passed"

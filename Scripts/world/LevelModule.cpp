@@ -5,6 +5,7 @@
 #include "Scripts/world/DestroyableObstacle.h"
 #include "Scripts/world/Level_Element.h"
 #include "Scripts/world/Level_End.h"
+#include "Scripts/world/NPC_controller.h"
 #include "Scripts/world/QuestDatabase.h"
 #include "Scripts/world/Quest_Trigger.h"
 #include "Scripts/world/quest_item.h"
@@ -14,6 +15,12 @@
 #include "Scripts/world/quest_spawn_position.h"
 #include "Scripts/world/random_rotation.h"
 #include "Scripts/world/random_variants.h"
+#include "Scripts/world/teleport.h"
+#include "Scripts/world/teleport_acivator.h"
+#include "Scripts/world/teleport_button_activator.h"
+#include "Scripts/world/tram_bridge.h"
+#include "Scripts/world/triggerable_object.h"
+#include "Scripts/world/valve_controller.h"
 #include "engine/core/Reflection.h"
 
 void RegisterLevel(engine::Runtime&) {
@@ -31,4 +38,11 @@ void RegisterLevel(engine::Runtime&) {
     engine::TypeRegistry::Add<Quest_Trigger>();
     engine::TypeRegistry::Add<quest_item>();
     engine::TypeRegistry::Add<QuestDatabase>();
+    engine::TypeRegistry::Add<teleport>();
+    engine::TypeRegistry::Add<teleport_acivator>();
+    engine::TypeRegistry::Add<teleport_button_activator>();
+    engine::TypeRegistry::Add<triggerable_object>();
+    engine::TypeRegistry::Add<valve_controller>();
+    engine::TypeRegistry::Add<tram_bridge>();
+    engine::TypeRegistry::Add<NPC_controller>();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The end gate of a dungeon level. Its data so far; opening and passing the gate follow with the gate.
+// The end gate of a dungeon level: shut until the hero opens it with the gate key; walking through the
+// open gate counts the level as done, fades out, saves and loads the next scene.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -8,6 +9,9 @@
 #include "Scripts/world/Level_Generator.h"
 #include "Scripts/world/Quest_Manager.h"
 
+namespace engine {
+class Collider;
+}
 
 class Level_End : public engine::Behaviour {
 public:
@@ -22,7 +26,11 @@ public:
     engine::Ref<engine::SceneObject> Wall_Machine;
     engine::Ref<Quest_Manager> questManager;
 
-    void OpenTheGate() {}
+    // Plays the door's and the machine's opening and lets the hero walk in.
+    void OpenTheGate();
+
+    void Awake() override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
     static void Describe(engine::TypeTable<Level_End>& t) {
         using L = Level_End;
@@ -36,4 +44,7 @@ public:
             .Field("questManager", &L::questManager)
             .Message("OpenTheGate", &L::OpenTheGate);
     }
+
+private:
+    engine::Routine LoadNextLevel();
 };

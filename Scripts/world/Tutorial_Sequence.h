@@ -21,6 +21,8 @@ public:
     virtual void InventoryTutorialFinished() {}
     virtual void InventoryCloseFinished() {}
     virtual void TeleportUsing() {}
+    // The hero walked out of the teleport menu's activator area.
+    virtual void TeleportTutorialStart() {}
 
     static void Describe(engine::TypeTable<Tutorial_Sequence>& t) {
         t.Field("isAttackClosed", &Tutorial_Sequence::isAttackClosed)
