@@ -11,7 +11,8 @@ public:
     engine::Ref<engine::SceneObject> Canvas;
     bool opened = false;  // counted for an open-the-chest quest
 
-    void GenerateChestItems() {}
+    // Virtual: the trigger area opens it through this, and a stand-in chest can take the call.
+    virtual void GenerateChestItems() {}
 
     static void Describe(engine::TypeTable<Chest>& t) {
         t.Field("Canvas", &Chest::Canvas).Field("opened", &Chest::opened).Message("GenerateChestItems", &Chest::GenerateChestItems);

@@ -65,11 +65,13 @@ TEST_F(HeroScenario, FromTheLogoIntoTheCaveAndBackToTheRecord) {
 
     rt->LoadScene(3);  // as the map would
     ASSERT_TRUE(RunUntil([&] { return rt->activeScene().name == "Goblins_Cave"; }, 2));
-    // The cave's goblins and archer would stop his walk; the enemies' own scenario meets them.
-    if (SceneObject* enemies = FindObject("Enemies")) {
-        enemies->SetActive(false);
-        Destroy(enemies);
-    }
+    // The cave's goblins and archer would stop his walk, and its portal would take him to the Spiders Nest;
+    // the enemies' and the portals' own scenarios meet them.
+    for (const char* name : {"Enemies", "Teleport_SpidersNest"})
+        if (SceneObject* o = FindObject(name)) {
+            o->SetActive(false);
+            Destroy(o);
+        }
     SceneObject* player = FindObject("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->tag(), "Player");
