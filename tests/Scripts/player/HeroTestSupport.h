@@ -55,11 +55,13 @@ protected:
         rt->LoadScene(kGoblinsCave);
         rt->Frame(kFrame);  // the load is applied at the end of the frame
         ASSERT_EQ(rt->activeScene().name, "Goblins_Cave");
-        // The cave's enemies would walk up to him and hold him: these tests look at him alone.
-        if (engine::SceneObject* enemies = engine::FindObject("Enemies")) {
-            enemies->SetActive(false);
-            engine::Destroy(enemies);
-        }
+        // The cave's enemies would walk up to him and hold him, and its portal would take him to the Spiders
+        // Nest: these tests look at him alone.
+        for (const char* name : {"Enemies", "Teleport_SpidersNest"})
+            if (engine::SceneObject* o = engine::FindObject(name)) {
+                o->SetActive(false);
+                engine::Destroy(o);
+            }
         engine::SceneObject* player = engine::FindObject("Player");
         ASSERT_NE(player, nullptr);
         hero = player->GetComponent<playerController>();
