@@ -83,6 +83,7 @@ TEST_F(HudMenuFlowsTest, ClosingTheInventoryOrTheShopReleasesItsCameraPose) {
         triggerable_object* area = nullptr;
         if (c.shopTrigger) {
             area = CreateObject("Shop_Trigger")->AddComponent<triggerable_object>();
+            Frames(1);                 // the area clears its flags at its first frame
             area->isTriggered = true;  // the hero stands at the counter
         }
         if (c.shop) {
