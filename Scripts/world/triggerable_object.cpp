@@ -12,6 +12,7 @@
 #include "Scripts/world/Dialogue_Manager.h"
 #include "Scripts/world/Level_Generator.h"
 #include "Scripts/world/Quest_Manager.h"
+#include "Scripts/world/quest_item.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/loop/World.h"
@@ -72,6 +73,10 @@ void triggerable_object::OnTriggerStay(engine::Collider& other) {
     if (prevInventoryOpened && !inventoryOpen) isTriggered = false;
     prevInventoryOpened = inventoryOpen;
     if (activated || isTriggered) return;
+    if (!anim.empty() && !AnimObject.empty())
+        if (engine::SceneObject* first = AnimObject.front().get())
+            if (quest_item* item = first->GetComponent<quest_item>())
+                if (Dialogue_Manager* dialogue = DialogueManager.get()) dialogue->QuestItem = item;
     const engine::SceneObject& who = other.sceneObject();
     if (who.name() != "Player" || who.layer() == kLandedEnemyLayer || !hero) return;
     hero->Triggerable_Object = this;

@@ -8,6 +8,7 @@
 
 #include "Scripts/items/Chest.h"
 #include "Scripts/player/GUIMover.h"
+#include "Scripts/world/quest_item.h"
 #include "Scripts/world/tram_bridge.h"
 #include "Scripts/world/valve_controller.h"
 #include "WorldStage.h"
@@ -210,6 +211,21 @@ TEST_F(TriggerArea, TheCaveEntranceOpensByItself) {
     Seconds(2.1f);
     EXPECT_FALSE(area->GetComponent<BoxCollider>()->enabled());
     Out();
+}
+
+TEST_F(TriggerArea, AnAreaWhoseFirstAnimatedObjectIsAQuestItemHandsItToTheDialogue) {
+    auto* dialogue = CreateObject("Dialoge_Panel")->AddComponent<Dialogue_Manager>();
+    SceneObject* item = CreateObject("Quest_Book");
+    auto* clip = item->AddComponent<Animation>();
+    clip->clip = Resources::Load<AnimationClip>("Clips/Valve_Turn");
+    clip->playAutomatically = false;
+    auto* questItem = item->AddComponent<quest_item>();
+    auto* area = Area<triggerable_object>("Chest_Trigger", 0, [&](triggerable_object& a) { a.AnimObject = {item}; });
+    Frames(1);
+    ASSERT_EQ(area->DialogueManager.get(), dialogue);
+    EXPECT_FALSE(dialogue->QuestItem);
+    In();
+    EXPECT_EQ(dialogue->QuestItem.get(), questItem);
 }
 
 TEST_F(TriggerArea, TheOlderValveVariantSendsByMessageAndMarksTheShopAt8) {
