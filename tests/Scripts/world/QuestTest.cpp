@@ -963,6 +963,37 @@ TEST_F(QuestScene, TheMainMenuMarksTheSpiderButtonForASpiderQuest) {
     }
 }
 
+// The teleport menu's buttons mark the one that leads to the quest's level, and none in that level itself.
+TEST_F(QuestScene, TheTeleportMenuMarksTheButtonOfTheQuestLevel) {
+    struct Case {
+        int quest;
+        int scene;
+        bool spidersMarked, throneMarked;
+    } cases[] = {
+        {3, 3, true, false},   // a Spiders Nest quest seen from the cave
+        {4, 3, false, true},   // a Throne Room quest seen from the cave
+        {3, 6, false, false},  // in the Spiders Nest itself (its own button is not offered)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "quest " << c.quest << " in scene " << c.scene);
+        Enter(c.quest, c.scene);
+        ASSERT_NE(gui, nullptr);
+        Frames(2 * kSecond);  // past the panel's first showing, which hides the menu's buttons
+        gui->OpenTeleportGroup();
+        Frames(kSecond);
+        auto marked = [&](const char* button) {
+            Transform* at = FindObject("Canvas")->transform().Find(std::string("Teleport_Groups/") + button + "/Exclamation");
+            EXPECT_NE(at, nullptr) << button;
+            if (!at || !at->sceneObject().activeInHierarchy()) return false;
+            Image* sign = at->sceneObject().GetComponent<Image>();
+            return sign && sign->enabled();
+        };
+        EXPECT_EQ(marked("Teleport_SpidersNest"), c.spidersMarked);
+        EXPECT_EQ(marked("Teleport_ThroneRoom"), c.throneMarked);
+        EXPECT_FALSE(marked("Teleport_DwarvenRooms"));
+    }
+}
+
 // ---------------------------------------------------------------- quest items
 
 class QuestItems : public QuestScene {
