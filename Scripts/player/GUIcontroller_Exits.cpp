@@ -11,6 +11,7 @@
 #include "Scripts/player/GUIcontrollerSlides.h"
 #include "Scripts/player/PausePanelController.h"
 #include "Scripts/player/playerController.h"
+#include "Scripts/world/LevelCounter.h"
 #include "Scripts/world/Level_Generator.h"
 #include "Scripts/world/Quest_Manager.h"
 #include "engine/animation/Animator.h"
@@ -114,16 +115,7 @@ void GUIcontroller::RestartLevel() {
     if (PlayerData* pd = GameProgressHandler::playerData()) {
         Quest_Manager* quests = questManager.get();
         if (Quest* quest = quests ? quests->activeQuest() : nullptr) {
-            int* counter = nullptr;
-            switch (quest->levelType) {
-                case LevelType::SpidersNest: counter = &pd->spiderLevel; break;
-                case LevelType::GoblinsCave: counter = &pd->goblinLevel; break;
-                case LevelType::DwarvenRooms: counter = &pd->dwarvenroomsLevel; break;
-                case LevelType::Eternal_Forge: counter = &pd->workshopsLevel; break;
-                case LevelType::Verdant_Depths: counter = &pd->watercaveLevel; break;
-                default: break;
-            }
-            if (counter) *counter = pd->questRestartOnThisLevel;
+            if (int* counter = LevelCounter(*pd, quest->levelType)) *counter = pd->questRestartOnThisLevel;
         }
         pd->questobjectCounter = 0;
     }

@@ -2,6 +2,7 @@
 
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/PlayerData.h"
+#include "Scripts/world/LevelCounter.h"
 #include "Scripts/world/MusicManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
@@ -15,18 +16,6 @@ template <class T>
 T* ComponentOn(std::string_view objectName) {
     engine::SceneObject* o = engine::FindObject(objectName);
     return o ? o->GetComponent<T>() : nullptr;
-}
-
-// The record's counter of a dungeon; none for the other level types.
-int* LevelCounter(PlayerData& pd, LevelType type) {
-    switch (type) {
-        case LevelType::SpidersNest: return &pd.spiderLevel;
-        case LevelType::GoblinsCave: return &pd.goblinLevel;
-        case LevelType::DwarvenRooms: return &pd.dwarvenroomsLevel;
-        case LevelType::Eternal_Forge: return &pd.workshopsLevel;
-        case LevelType::Verdant_Depths: return &pd.watercaveLevel;
-        default: return nullptr;
-    }
 }
 
 void PlayOpening(engine::SceneObject* part) {

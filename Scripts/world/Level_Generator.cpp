@@ -11,6 +11,7 @@
 #include "Scripts/items/hidden_item.h"
 #include "Scripts/player/GUIcontroller.h"
 #include "Scripts/player/playerController.h"
+#include "Scripts/world/LevelCounter.h"
 #include "Scripts/world/Level_Element.h"
 #include "Scripts/world/MusicManager.h"
 #include "Scripts/world/Quest_Manager.h"
@@ -35,18 +36,6 @@ int RandomIndex(size_t n) { return engine::Random::Range(0, static_cast<int>(n))
 template <class T>
 void RemoveRandom(std::vector<T>& list) {
     list.erase(list.begin() + RandomIndex(list.size()));
-}
-
-// The record's counter of a level type; none for the types without one.
-int* LevelCounter(PlayerData& data, LevelType type) {
-    switch (type) {
-        case LevelType::SpidersNest: return &data.spiderLevel;
-        case LevelType::GoblinsCave: return &data.goblinLevel;
-        case LevelType::DwarvenRooms: return &data.dwarvenroomsLevel;
-        case LevelType::Eternal_Forge: return &data.workshopsLevel;
-        case LevelType::Verdant_Depths: return &data.watercaveLevel;
-        default: return nullptr;
-    }
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 #include "Scripts/items/playerSkill.h"
 #include "Scripts/player/CameraFollower.h"
 #include "Scripts/services/AnalyticsService.h"
+#include "Scripts/world/LevelCounter.h"
 #include "Scripts/world/Level_Generator.h"
 #include "Scripts/world/NPC_controller.h"
 #include "Scripts/world/QuestGiver.h"
@@ -42,17 +43,6 @@ std::string AroundTarget(const std::string& text, const std::string& placeholder
 
 std::string KillTitle(const char* what, int target) {
     return Text("kill") + " " + std::to_string(target) + " " + Text(what);
-}
-
-int* LevelCounterOf(PlayerData& pd, LevelType type) {
-    switch (type) {
-        case LevelType::SpidersNest: return &pd.spiderLevel;
-        case LevelType::GoblinsCave: return &pd.goblinLevel;
-        case LevelType::DwarvenRooms: return &pd.dwarvenroomsLevel;
-        case LevelType::Eternal_Forge: return &pd.workshopsLevel;
-        case LevelType::Verdant_Depths: return &pd.watercaveLevel;
-        default: return nullptr;
-    }
 }
 
 }  // namespace
@@ -159,7 +149,7 @@ void Quest_Manager::SetRestartQuestStartLevel() {
     PlayerData* pd = GameProgressHandler::playerData();
     const Quest* quest = activeQuest();
     if (!pd || !quest) return;
-    if (int* counter = LevelCounterOf(*pd, quest->levelType)) pd->questRestartOnThisLevel = *counter;
+    if (int* counter = LevelCounter(*pd, quest->levelType)) pd->questRestartOnThisLevel = *counter;
 }
 
 // ---------------------------------------------------------------- the ending

@@ -1038,8 +1038,9 @@ TEST_F(QuestItems, TouchingCountsByCloneName) {
         EXPECT_EQ(item->activated, c.counted > 0);
         EXPECT_EQ(manager->QuestItem.get() == item, c.counted > 0);
         EXPECT_EQ(log.contains("QuestDependentObjects listában NULL elem van a(z) Quest_Panel questGivernél!"), c.warnsMissing);
-        if (c.counted)
+        if (c.counted) {
             EXPECT_TRUE(log.contains("GuestobjectCounter  + 1 ------------  UpdateDisplayQuest   ------------------1"));
+        }
         // A story item counts silently: the counter is not redrawn and the item stays.
         EXPECT_EQ(Counter(), "0/3");
         EXPECT_FALSE(item->flytoinventroy);
