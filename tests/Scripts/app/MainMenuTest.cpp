@@ -307,7 +307,7 @@ TEST_F(MainMenu, TheLevelLoadsAfterTheFadeWithTheMusicDucked) {
         const double due = start + 0.5 + menu->fadeTime + menu->loaddelay;
         menu->Loadlevel(index);
         while (rt->activeScene().buildIndex == kMainMenu && rt->clocks().time < due + 1) {
-            if (rt->clocks().time < start + 0.5) EXPECT_FALSE(log.contains("WaitFor Fade Corutine"));
+            if (rt->clocks().time < start + 0.5) { EXPECT_FALSE(log.contains("WaitFor Fade Corutine")); }
             Frames(1);
         }
         EXPECT_TRUE(log.containsExact(LogLevel::Info, "WaitFor Fade Corutine"));

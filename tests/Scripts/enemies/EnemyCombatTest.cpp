@@ -205,7 +205,7 @@ TEST_F(Combat, TheArcherShootsOnlyOnCameraRestedStillAndFree) {
         EXPECT_EQ(e->isShoting, c.shoots || c.shooting);
         EXPECT_FALSE(e->isAttacking);
         EXPECT_FLOAT_EQ(e->attackCounter, counter) << "the archer's countdown is not restarted";
-        if (c.shoots) EXPECT_FALSE(e->defending);
+        if (c.shoots) { EXPECT_FALSE(e->defending); }
     }
 }
 
@@ -475,7 +475,7 @@ TEST_F(Combat, DieThrowsTheLootBeforeItCountsAsDeadAndRunsOnce) {
     EXPECT_FALSE(e->goblinCollider->enabled()) << "the capsule";
     EXPECT_FALSE(e->transform().Find("Hitbox")->sceneObject().activeSelf()) << "the hero's rays no longer stop at it";
     for (Rigidbody* rb : e->GetComponentsInChildren<Rigidbody>(true))
-        if (rb != e->goblinRB.get() && rb->sceneObject().name() != "Hitbox") EXPECT_FALSE(rb->isKinematic()) << rb->sceneObject().name();
+        if (rb != e->goblinRB.get() && rb->sceneObject().name() != "Hitbox") { EXPECT_FALSE(rb->isKinematic()) << rb->sceneObject().name(); }
     EXPECT_TRUE(e->goblinRB->isKinematic());
     EXPECT_TRUE(e->damaged);
     EXPECT_FALSE(e->isAttacking || e->defending);
@@ -718,7 +718,7 @@ TEST_F(Combat, TheGroundsMaterialPicksTheFootsteps) {
         e->OnCollisionStay(contact);
         EXPECT_EQ(audio->_footstepSoundType, c.kind);
         audio->SetFootstepSound();
-        if (c.kind == FootstepSoundType::Stone) EXPECT_EQ(audio->FootstepSound.get(), audio->FootstepsStone.get());
+        if (c.kind == FootstepSoundType::Stone) { EXPECT_EQ(audio->FootstepSound.get(), audio->FootstepsStone.get()); }
     }
 }
 
@@ -824,7 +824,7 @@ TEST_F(Combat, TheCutsceneFigureFallsBackwardsAndDissolves) {
     }
     EXPECT_TRUE(pushed) << "backwards";
     for (Collider* c : o->GetComponentsInChildren<Collider>(true))
-        if (c != o->GetComponent<CapsuleCollider>()) EXPECT_TRUE(c->enabled()) << c->sceneObject().name();
+        if (c != o->GetComponent<CapsuleCollider>()) { EXPECT_TRUE(c->enabled()) << c->sceneObject().name(); }
     Ref<SceneObject> alive = o;
     Frames(static_cast<int>(6.5f * kFramesPerSecond));
     EXPECT_TRUE(alive);

@@ -77,7 +77,7 @@ TEST_F(Slots, TheDeadZoneIsHalfAUnitEachWay) {
         slots->UpdateEnemyPositions();
         EXPECT_EQ(Front(0)->enemy.get() == e, c.side == -1);
         EXPECT_EQ(Back(0)->enemy.get() == e, c.side == 1);
-        if (c.side == 0) EXPECT_EQ(e->TargetPosition.get(), nullptr);
+        if (c.side == 0) { EXPECT_EQ(e->TargetPosition.get(), nullptr); }
         Destroy(&e->sceneObject());
         Frames(1);
     }

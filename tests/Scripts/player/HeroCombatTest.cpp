@@ -566,7 +566,7 @@ TEST_F(HeroCombat, TheLethalHitHealOnlyWhenActiveAndOwned) {
         HP() = 20;
         hero->Damage(30);
         EXPECT_EQ(hero->IsDead, status != AutoPotionStatus::Active) << static_cast<int>(status);
-        if (status == AutoPotionStatus::Active) EXPECT_FLOAT_EQ(HP(), 0) << "alive at 0 until the button drinks";
+        if (status == AutoPotionStatus::Active) { EXPECT_FLOAT_EQ(HP(), 0) << "alive at 0 until the button drinks"; }
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(QuestStage, LoadResolvesTheStoryTheFirstAfterItAndTheGeneratedQuest) {
         EXPECT_EQ(Data().activeQuestIndex, c.index);
         EXPECT_EQ(m->randomQuestType, c.type);
         EXPECT_EQ(m->LastStoryQuestIndex(), 49);
-        if (c.index > 50) EXPECT_EQ(m->activeQuest()->index, c.index);
+        if (c.index > 50) { EXPECT_EQ(m->activeQuest()->index, c.index); }
     }
 }
 
@@ -155,8 +155,9 @@ TEST_F(QuestStage, TheTutorialRunsQuestZeroOnlyWithinTheStory) {
         ASSERT_NE(m->activeQuest(), nullptr);
         EXPECT_EQ(m->activeQuest()->index, c.after);
         // A panel shows nothing in the tutorial.
-        if (SceneObject* panel = FindObject("Quest_Panel", true))
+        if (SceneObject* panel = FindObject("Quest_Panel", true)) {
             EXPECT_EQ(panel->GetComponent<QuestGiver>()->_quest.get(), nullptr);
+        }
     }
 }
 
@@ -628,8 +629,8 @@ TEST_F(QuestScene, EveryPlayableSceneAndTheMenuShareTheQuestList) {
             ASSERT_NE(manager->Quests[i].get(), nullptr) << i;
             EXPECT_EQ(manager->Quests[i]->index, static_cast<int>(i));
             const LocalizedString& title = manager->Quests[i]->description;
-            if (!title.IsEmpty()) EXPECT_TRUE(Localization::HasKey(title.table, title.key)) << i;
-            if (i <= 8 && i > 0) EXPECT_NE(manager->Quests[i]->teleport.get(), nullptr) << i;
+            if (!title.IsEmpty()) { EXPECT_TRUE(Localization::HasKey(title.table, title.key)) << i; }
+            if (i <= 8 && i > 0) { EXPECT_NE(manager->Quests[i]->teleport.get(), nullptr) << i; }
         }
         ASSERT_NE(manager->RandomQuest.get(), nullptr);
         // The tutorial has a HUD of its own, without the quest panel yet.
@@ -788,8 +789,9 @@ TEST_F(QuestScene, TheEarlyQuestPortalRule) {
         if (c.missingBefore) manager->Quests[static_cast<size_t>(c.index - 1)] = nullptr;
         spy->DisplayQuest(q);
         EXPECT_EQ(spy->calls, c.sent ? 1 : 0);
-        if (c.sent && spy->calls == 1)
+        if (c.sent && spy->calls == 1) {
             EXPECT_EQ(spy->portals[0], manager->Quests[static_cast<size_t>(c.index - 1)]->teleport.get());
+        }
     }
 }
 
@@ -865,8 +867,8 @@ TEST_F(QuestScene, InsideTheHandOverTheNextQuestIsNotCompletedUnseen) {
              GameProgressHandler::playerData()->questobjectCounter += 1;
              s.giver->UpdateDisplayQuest();
          }},
-        {"a chest", 59, [](QuestScene& s) { GameProgressHandler::playerData()->questobjectCounter = 1; }},
-        {"a gold change", 57, [](QuestScene& s) { GameProgressHandler::playerData()->playerGold += 1000; }},
+        {"a chest", 59, [](QuestScene&) { GameProgressHandler::playerData()->questobjectCounter = 1; }},
+        {"a gold change", 57, [](QuestScene&) { GameProgressHandler::playerData()->playerGold += 1000; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
