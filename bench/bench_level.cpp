@@ -13,13 +13,11 @@
 #include "Scripts/app/PlayerData.h"
 #include "Scripts/enemies/enemyController.h"
 #include "Scripts/world/Level_Generator.h"
-#include "engine/content/FileSystem.h"
-#include "engine/content/MemoryFileSystem.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/loop/Task.h"
 #include "engine/loop/World.h"
+#include "support/BootedGame.h"
 
 #include "support/CountingNew.h"
 using bench::gAllocations;
@@ -27,21 +25,15 @@ using bench::gAllocations;
 using namespace engine;
 
 namespace {
-constexpr float kFrame = 1.f / 60.f;
+using bench::kFrame;
 
 // A runtime in the Spiders Nest at counter 61, quest 48, its level built.
 struct DeepNest {
-    MemoryFileSystem fs;
-    IFileSystem* previous = SetFiles(&fs);
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<Task<void>> login;
+    bench::BootedGame game;
+    Runtime* rt = &game.rt();
     Level_Generator* generator = nullptr;
 
     DeepNest() {
-        Log::SetEcho(false);
-        rt = std::make_unique<Runtime>(GameRuntimeOptions(KAVRI_SOURCE_DIR "/content"));
-        login = std::make_unique<Task<void>>(GameProgressHandler::Login());  // offline: a new record
-        for (int i = 0; i < 600 && !GameProgressHandler::IsLoaded(); ++i) rt->Frame(kFrame);
         PlayerData* d = GameProgressHandler::playerData();
         d->activeQuestIndex = 48;
         d->tutorialIndex = 8;
@@ -51,11 +43,6 @@ struct DeepNest {
         for (int i = 0; i < 4; ++i) rt->Frame(kFrame);
         SceneObject* g = FindObject("Level_Generator");
         generator = g ? g->GetComponent<Level_Generator>() : nullptr;
-    }
-    ~DeepNest() {
-        login.reset();
-        rt.reset();
-        SetFiles(previous);
     }
 };
 

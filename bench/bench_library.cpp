@@ -15,20 +15,10 @@
 #include "packages/core/VaryingVector3List.h"
 
 #include "support/CountingNew.h"
-using bench::gAllocations;
 
 namespace {
 
-// Runs the loop body after one warm-up pass and reports the allocations made inside the timed loop.
-template <class Body>
-void SteadyState(benchmark::State& state, Body&& body, bool mustNotAllocate = true) {
-    body();
-    const long long before = gAllocations.load();
-    for (auto _ : state) body();
-    const long long made = gAllocations.load() - before;
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-    if (mustNotAllocate && made != 0) state.SkipWithError("allocated in steady state");
-}
+using bench::SteadyState;
 
 void BM_BufferedListAddAndClear(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));

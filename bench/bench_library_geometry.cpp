@@ -13,7 +13,6 @@
 #include "packages/core/VertexHelper.h"
 
 #include "support/CountingNew.h"
-using bench::gAllocations;
 
 namespace {
 
@@ -26,13 +25,7 @@ constexpr int kVertices = 10000;
 
 template <class Body>
 void SteadyState(benchmark::State& state, int items, Body&& body) {
-    body();
-    const long long before = gAllocations.load();
-    for (auto _ : state) body();
-    const long long made = gAllocations.load() - before;
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-    if (made != 0) state.SkipWithError("allocated in steady state");
-    state.SetItemsProcessed(state.iterations() * items);
+    bench::SteadyState(state, body, true, items);
 }
 
 // Time steps and horizontal distances of a throw at 14 m/s, 50 degrees.

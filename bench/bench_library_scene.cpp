@@ -20,7 +20,6 @@
 #include "packages/core/UIExtension.h"
 
 #include "support/CountingNew.h"
-using bench::gAllocations;
 
 namespace {
 
@@ -30,13 +29,7 @@ using engine::Transform;
 
 template <class Body>
 void Counted(benchmark::State& state, int items, bool mustNotAllocate, Body&& body) {
-    body();
-    const long long before = gAllocations.load();
-    for (auto _ : state) body();
-    const long long made = gAllocations.load() - before;
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-    if (mustNotAllocate && made != 0) state.SkipWithError("allocated in steady state");
-    state.SetItemsProcessed(state.iterations() * items);
+    bench::SteadyState(state, body, mustNotAllocate, items);
 }
 
 std::unique_ptr<Runtime> MakeRuntime() {
@@ -60,10 +53,12 @@ void BM_IsCanvasGroupInteractable(benchmark::State& state) {
 }
 BENCHMARK(BM_IsCanvasGroupInteractable);
 
-// 16 rows handed out, then all given back by Reset.
+// 16 rows of a list on a canvas handed out, then all given back by Reset. (Off a canvas each toggle is noted
+// for the next frame's layout pass, and no frame runs here.)
 void BM_TemplatePoolCycle(benchmark::State& state) {
     auto rt = MakeRuntime();
     SceneObject* list = rt->CreateObject("List");
+    list->AddComponent<engine::Canvas>();
     SceneObject* row = rt->CreateObject("Row");
     row->transform().SetParent(&list->transform());
     zorv::TemplatePool pool;

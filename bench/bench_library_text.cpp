@@ -16,7 +16,6 @@
 #include "packages/core/StringExtension.h"
 
 #include "support/CountingNew.h"
-using bench::gAllocations;
 
 namespace {
 
@@ -25,13 +24,7 @@ constexpr float kFloats[] = {0.5f, -2.25f, 3.14159f, 1234.5f, 0.0625f, 99.999f, 
 
 template <class Body>
 void SteadyState(benchmark::State& state, Body&& body) {
-    body();
-    const long long before = gAllocations.load();
-    for (auto _ : state) body();
-    const long long made = gAllocations.load() - before;
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-    if (made != 0) state.SkipWithError("allocated in steady state");
-    state.SetItemsProcessed(state.iterations() * 8);
+    bench::SteadyState(state, body, true, 8);
 }
 
 void BM_IntFill(benchmark::State& state) {

@@ -16,56 +16,32 @@
 #include "Scripts/player/GUIcontroller.h"
 #include "Scripts/player/playerController.h"
 #include "Scripts/world/Level_Generator.h"
-#include "engine/content/FileSystem.h"
-#include "engine/content/MemoryFileSystem.h"
 #include "engine/core/Log.h"
-#include "engine/loop/Task.h"
 #include "engine/loop/World.h"
+#include "support/BootedGame.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 #include "support/CountingNew.h"
-using bench::gAllocations;
 
 using namespace engine;
 
 namespace {
-constexpr float kFrame = 1.f / 60.f;
-
-template <class Body>
-void SteadyState(benchmark::State& state, Body&& body, bool mustNotAllocate = true) {
-    body();
-    const long long before = gAllocations.load();
-    for (auto _ : state) body();
-    const long long made = gAllocations.load() - before;
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-    if (mustNotAllocate && made != 0) state.SkipWithError("allocated in steady state");
-}
+using bench::kFrame;
+using bench::SteadyState;
 
 // The cave with its own enemies away and the hero settled; body runs with the runtime live.
 template <class Body>
 void InTheCave(benchmark::State& state, Body&& body) {
-    Log::SetEcho(false);
-    MemoryFileSystem fs;
-    IFileSystem* previous = SetFiles(&fs);
-    {
-        Runtime rt(GameRuntimeOptions(KAVRI_SOURCE_DIR "/content"));
-        Task<void> login = GameProgressHandler::Login();  // offline: a new record
-        for (int i = 0; i < 600 && !GameProgressHandler::IsLoaded(); ++i) rt.Frame(kFrame);
-        rt.LoadScene(3);
-        rt.Frame(kFrame);
-        if (SceneObject* own = FindObject("Enemies")) {
-            own->SetActive(false);
-            Destroy(own);
-        }
-        rt.RunFrames(60, kFrame);
-        SceneObject* player = FindObject("Player");
-        playerController* hero = player ? player->GetComponent<playerController>() : nullptr;
-        if (!hero) state.SkipWithError("no hero in the cave");
-        else body(rt, *hero);
-    }
-    SetFiles(previous);
+    bench::BootedGame game;
+    Runtime& rt = game.rt();
+    bench::EnterTheEmptyCave(rt);
+    rt.RunFrames(60, kFrame);
+    SceneObject* player = FindObject("Player");
+    playerController* hero = player ? player->GetComponent<playerController>() : nullptr;
+    if (!hero) state.SkipWithError("no hero in the cave");
+    else body(rt, *hero);
 }
 
 void BM_MediumSweepOver16OnScreenEnemies(benchmark::State& state) {
@@ -83,9 +59,11 @@ void BM_MediumSweepOver16OnScreenEnemies(benchmark::State& state) {
             o->transform().setPosition({x + static_cast<float>(i % 2 ? 1 : -1) * (0.2f + 0.1f * static_cast<float>(i)), 0, 0});
             auto* e = o->AddComponent<enemyController>();
             e->setEnabled(false);
+            e->goblinHP = 1e30f;  // blows land for real: none may die over the run
             Level_Generator::OnScreenEnemies.push_back(o);
         }
         rt.Frame(kFrame);
+
         hero.advanceDistance = 0;  // no lunge routine per blow
         hero.attackType = AttackType::Medium;
         SteadyState(state, [&] { hero.Attack(); });
