@@ -247,6 +247,7 @@ public:
 private:
     engine::Routine Setup();
     engine::Routine FadeThenLoad(int index);
+    void OpenBuyPanel(bool focusGem);
     // frame-loop steps
     void BackKeyStep();
     void SkillLevelStep();

@@ -283,18 +283,12 @@ void GUIcontroller::SetLevelName() {
 
 // ---------------------------------------------------------------- buy panels
 
-void GUIcontroller::BuyGemPanelOn() {
-    inventoryOpened = true;
-    engine::Time::setTimeScale(0);
-    SetActive(Buy_Gold_Panel.get(), true);
-    if (DisplayInventory* screen = displayInventory.get()) {
-        if (SceneObject* o = screen->Not_Enough_Gold.get()) o->SetActive(false);
-        if (SceneObject* o = screen->Not_Enough_Gem.get()) o->SetActive(false);
-    }
-    StartRoutine(SetScrollNextFrame(true));
-}
+void GUIcontroller::BuyGemPanelOn() { OpenBuyPanel(true); }
 
-void GUIcontroller::BuyGoldPanelOn() {
+void GUIcontroller::BuyGoldPanelOn() { OpenBuyPanel(false); }
+
+// One panel holds both kinds of pack; it opens scrolled to the gem or the gold end.
+void GUIcontroller::OpenBuyPanel(bool focusGem) {
     inventoryOpened = true;
     engine::Time::setTimeScale(0);
     SetActive(Buy_Gold_Panel.get(), true);
@@ -302,7 +296,7 @@ void GUIcontroller::BuyGoldPanelOn() {
         if (SceneObject* o = screen->Not_Enough_Gold.get()) o->SetActive(false);
         if (SceneObject* o = screen->Not_Enough_Gem.get()) o->SetActive(false);
     }
-    StartRoutine(SetScrollNextFrame(false));
+    StartRoutine(SetScrollNextFrame(focusGem));
 }
 
 engine::Routine GUIcontroller::SetScrollNextFrame(bool focusGem) {
