@@ -8,28 +8,17 @@
 
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/PlayerData.h"
+#include "MemoryDataFolder.h"
 #include "TestSupport.h"
 #include "engine/content/JsonRecord.h"
-#include "engine/content/MemoryFileSystem.h"
-#include "engine/content/PreferenceStore.h"
 #include "engine/loop/Task.h"
 #include "engine/loop/World.h"
-#include "engine/sdk/ServicesModule.h"
 
 class StoredRecordScenario : public testing::Test {
 protected:
-    void SetUp() override {
-        engine::ResetServicesForTests();
-        fs = std::make_unique<engine::MemoryFileSystem>();
-        previous = engine::SetFiles(fs.get());
-        engine::PreferenceStore::ResetForTests();
-    }
     void TearDown() override {
         login.reset();
         rt.reset();
-        engine::ResetServicesForTests();
-        engine::PreferenceStore::ResetForTests();
-        engine::SetFiles(previous);
     }
     // Stores the record, starts the shipped game and runs the login until the record is loaded.
     void StartWithRecord(const PlayerData& d) {
@@ -41,8 +30,7 @@ protected:
     }
     void Seconds(float s) { rt->RunFrames(static_cast<int>(s * 64), test::kFrame); }
 
-    std::unique_ptr<engine::MemoryFileSystem> fs;
-    engine::IFileSystem* previous = nullptr;
+    test::MemoryDataFolder fs;  // ends after TearDown, once the runtime is gone
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::Task<void>> login;
 };

@@ -8,12 +8,10 @@
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/PlayerData.h"
 #include "Scripts/items/ItemDatabase.h"
+#include "MemoryDataFolder.h"
 #include "TestSupport.h"
-#include "engine/content/MemoryFileSystem.h"
-#include "engine/content/PreferenceStore.h"
 #include "engine/core/Random.h"
 #include "engine/loop/World.h"
-#include "engine/sdk/ServicesModule.h"
 
 namespace test {
 
@@ -21,18 +19,9 @@ constexpr int kThroneRoom = 2;
 
 class ItemsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        engine::ResetServicesForTests();
-        fs = std::make_unique<engine::MemoryFileSystem>();
-        previous = engine::SetFiles(fs.get());
-        engine::PreferenceStore::ResetForTests();
-    }
     void TearDown() override {
         engine::Random::SetSource(nullptr);
         rt.reset();
-        engine::ResetServicesForTests();
-        engine::PreferenceStore::ResetForTests();
-        engine::SetFiles(previous);
     }
 
     // A runtime over the shipped content, with extra test-only types when given.
@@ -63,8 +52,7 @@ protected:
     }
     Item* Entry(int id) const { return catalogue->GetItem(id); }
 
-    std::unique_ptr<engine::MemoryFileSystem> fs;
-    engine::IFileSystem* previous = nullptr;
+    test::MemoryDataFolder fs;  // ends after TearDown, once the runtime is gone
     std::unique_ptr<engine::Runtime> rt;
     ItemDatabase* catalogue = nullptr;
     engine::ScriptedRandom rng;

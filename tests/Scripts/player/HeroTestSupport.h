@@ -8,13 +8,11 @@
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/PlayerData.h"
 #include "Scripts/player/playerController.h"
+#include "MemoryDataFolder.h"
 #include "TestSupport.h"
 #include "engine/content/JsonRecord.h"
-#include "engine/content/MemoryFileSystem.h"
-#include "engine/content/PreferenceStore.h"
 #include "engine/loop/Task.h"
 #include "engine/loop/World.h"
-#include "engine/sdk/ServicesModule.h"
 
 namespace test {
 
@@ -23,17 +21,8 @@ constexpr int kFramesPerSecond = 64;  // frames of kFrame
 
 class HeroTest : public testing::Test {
 protected:
-    void SetUp() override {
-        engine::ResetServicesForTests();
-        fs = std::make_unique<engine::MemoryFileSystem>();
-        previous = engine::SetFiles(fs.get());
-        engine::PreferenceStore::ResetForTests();
-    }
     void TearDown() override {
         Leave();
-        engine::ResetServicesForTests();
-        engine::PreferenceStore::ResetForTests();
-        engine::SetFiles(previous);
     }
 
     // A record past the tutorial at quest 3 (the caller changes what it needs).
@@ -83,8 +72,7 @@ protected:
     void Frames(int n) { rt->RunFrames(n, kFrame); }
     PlayerData& Data() { return *GameProgressHandler::playerData(); }
 
-    std::unique_ptr<engine::MemoryFileSystem> fs;
-    engine::IFileSystem* previous = nullptr;
+    test::MemoryDataFolder fs;  // ends after TearDown, once the runtime is gone
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::Task<void>> login;
     engine::Ref<playerController> hero;

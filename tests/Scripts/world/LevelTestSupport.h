@@ -11,17 +11,15 @@
 #include "Scripts/world/Level_Element.h"
 #include "Scripts/world/Level_Generator.h"
 #include "Scripts/world/Quest_Manager.h"
+#include "MemoryDataFolder.h"
 #include "TestSupport.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonRecord.h"
-#include "engine/content/MemoryFileSystem.h"
-#include "engine/content/PreferenceStore.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/loop/Task.h"
 #include "engine/loop/World.h"
-#include "engine/sdk/ServicesModule.h"
 
 namespace test {
 
@@ -30,19 +28,10 @@ protected:
     using SceneObject = engine::SceneObject;
     using Vector3 = engine::Vector3;
 
-    void SetUp() override {
-        engine::ResetServicesForTests();
-        fs = std::make_unique<engine::MemoryFileSystem>();
-        previous = engine::SetFiles(fs.get());
-        engine::PreferenceStore::ResetForTests();
-    }
     void TearDown() override {
         engine::Random::SetSource(nullptr);
         login.reset();
         rt.reset();
-        engine::ResetServicesForTests();
-        engine::PreferenceStore::ResetForTests();
-        engine::SetFiles(previous);
     }
 
     // Starts the game's runtime and loads the record the way start-up does.
@@ -108,8 +97,7 @@ protected:
         return rng;
     }
 
-    std::unique_ptr<engine::MemoryFileSystem> fs;
-    engine::IFileSystem* previous = nullptr;
+    test::MemoryDataFolder fs;  // ends after TearDown, once the runtime is gone
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::Task<void>> login;
     SceneObject* generatorObject = nullptr;

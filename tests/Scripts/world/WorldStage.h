@@ -13,10 +13,9 @@
 #include "Scripts/world/Dialogue_Manager.h"
 #include "Scripts/world/Level_Generator.h"
 #include "Scripts/world/Quest_Manager.h"
+#include "MemoryDataFolder.h"
 #include "TestSupport.h"
 #include "engine/content/JsonRecord.h"
-#include "engine/content/MemoryFileSystem.h"
-#include "engine/content/PreferenceStore.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,7 +23,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/Rendering.h"
-#include "engine/sdk/ServicesModule.h"
 #include "engine/ui/UIGraphics.h"
 
 namespace test {
@@ -35,10 +33,6 @@ protected:
     using Vector3 = engine::Vector3;
 
     void SetUp() override {
-        engine::ResetServicesForTests();
-        fs = std::make_unique<engine::MemoryFileSystem>();
-        previous = engine::SetFiles(fs.get());
-        engine::PreferenceStore::ResetForTests();
         rt = MakeRuntime(ShippedContent(), extraTypes);
         auto pd = std::make_unique<PlayerData>();
         pd->activeQuestIndex = 3;
@@ -49,9 +43,6 @@ protected:
     void TearDown() override {
         rt.reset();
         GameProgressHandler::ResetStatics();
-        engine::ResetServicesForTests();
-        engine::PreferenceStore::ResetForTests();
-        engine::SetFiles(previous);
     }
 
     PlayerData& Data() { return *GameProgressHandler::playerData(); }
@@ -130,8 +121,7 @@ protected:
     }
 
     std::function<void(engine::Runtime&)> extraTypes;
-    std::unique_ptr<engine::MemoryFileSystem> fs;
-    engine::IFileSystem* previous = nullptr;
+    test::MemoryDataFolder fs;  // ends after TearDown, once the runtime is gone
     std::unique_ptr<engine::Runtime> rt;
 };
 
