@@ -1,6 +1,8 @@
 #pragma once
 // The data folder of one test, held in memory, with the services and the preference store fresh. When it ends
 // the services and the store are reset again and the file layer is put back; end the runtime before it.
+#include <memory>
+
 #include "engine/content/FileSystem.h"
 #include "engine/content/MemoryFileSystem.h"
 #include "engine/content/PreferenceStore.h"
@@ -10,9 +12,9 @@ namespace test {
 
 class MemoryDataFolder {
 public:
-    MemoryDataFolder() {
+    MemoryDataFolder() : files_(std::make_unique<engine::MemoryFileSystem>()) {
         engine::ResetServicesForTests();
-        previous_ = engine::SetFiles(&files_);
+        previous_ = engine::SetFiles(files_.get());
         engine::PreferenceStore::ResetForTests();
     }
     ~MemoryDataFolder() {
@@ -23,11 +25,19 @@ public:
     MemoryDataFolder(const MemoryDataFolder&) = delete;
     MemoryDataFolder& operator=(const MemoryDataFolder&) = delete;
 
-    engine::MemoryFileSystem* get() { return &files_; }
-    engine::MemoryFileSystem* operator->() { return &files_; }
+    // An empty folder and fresh services again, for a case of a table that starts over.
+    void Renew() {
+        engine::ResetServicesForTests();
+        files_ = std::make_unique<engine::MemoryFileSystem>();
+        engine::SetFiles(files_.get());
+        engine::PreferenceStore::ResetForTests();
+    }
+
+    engine::MemoryFileSystem* get() { return files_.get(); }
+    engine::MemoryFileSystem* operator->() { return files_.get(); }
 
 private:
-    engine::MemoryFileSystem files_;
+    std::unique_ptr<engine::MemoryFileSystem> files_;
     engine::IFileSystem* previous_ = nullptr;
 };
 

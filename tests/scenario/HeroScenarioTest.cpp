@@ -7,6 +7,7 @@
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/player/playerAudio.h"
 #include "Scripts/player/playerController.h"
+#include "MemoryDataFolder.h"
 #include "TestSupport.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/JsonRecord.h"
@@ -24,25 +25,15 @@ constexpr float kDt = 1.f / 32.f;
 
 class HeroScenario : public testing::Test {
 protected:
-    void SetUp() override {
-        ResetServicesForTests();
-        fs = std::make_unique<MemoryFileSystem>();
-        previous = SetFiles(fs.get());
-        PreferenceStore::ResetForTests();
-    }
     void TearDown() override {
         rt.reset();
-        ResetServicesForTests();
-        PreferenceStore::ResetForTests();
-        SetFiles(previous);
     }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         double until = rt->clocks().realTime + seconds;
         while (rt->clocks().realTime < until && !done()) rt->Frame(kDt);
         return done();
     }
-    std::unique_ptr<MemoryFileSystem> fs;
-    IFileSystem* previous = nullptr;
+    test::MemoryDataFolder fs;  // ends after TearDown, once the runtime is gone
     std::unique_ptr<Runtime> rt;
 };
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Scripts/app/GameProgressHandler.h"
 #include "Scripts/app/logo_scene.h"
+#include "MemoryDataFolder.h"
 #include "TestSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/sdk/Ads.h"
@@ -33,17 +34,9 @@ std::string Record(int quest, int tutorial, int gold = 55) {
 
 class Startup : public testing::Test {
 protected:
-    void SetUp() override {
-        ResetServicesForTests();
-        fs = std::make_unique<MemoryFileSystem>();
-        previous = SetFiles(fs.get());
-        PreferenceStore::ResetForTests();
-    }
+    void SetUp() override { fs.Renew(); }  // cases that start over call TearDown and SetUp
     void TearDown() override {
         rt.reset();
-        ResetServicesForTests();
-        PreferenceStore::ResetForTests();
-        SetFiles(previous);  // the suite's in-memory folder, never the default one on disk
     }
     void Services(const std::string& json) {
         std::string error;
@@ -63,8 +56,7 @@ protected:
         return done() ? rt->clocks().realTime : -1;
     }
     std::string Scene() const { return rt->activeScene().name; }
-    std::unique_ptr<MemoryFileSystem> fs;
-    IFileSystem* previous = nullptr;
+    test::MemoryDataFolder fs;  // ends after TearDown, once the runtime is gone
     std::unique_ptr<Runtime> rt;
 };
 }  // namespace

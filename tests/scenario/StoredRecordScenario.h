@@ -16,6 +16,7 @@
 
 class StoredRecordScenario : public testing::Test {
 protected:
+    void SetUp() override { fs.Renew(); }  // cases that start over call TearDown and SetUp
     void TearDown() override {
         login.reset();
         rt.reset();

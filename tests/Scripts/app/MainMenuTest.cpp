@@ -15,6 +15,7 @@
 #include "Scripts/services/DailyRewardManager.h"
 #include "Scripts/world/MusicManager.h"
 #include "Scripts/world/Quest_Manager.h"
+#include "MemoryDataFolder.h"
 #include "TestSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
@@ -44,19 +45,12 @@ constexpr int kPerSecond = 64;  // frames of test::kFrame
 class MainMenu : public testing::Test {
 protected:
     void SetUp() override {
-        ResetServicesForTests();
-        fs = std::make_unique<MemoryFileSystem>();
-        previous = SetFiles(fs.get());
-        PreferenceStore::ResetForTests();
         DailyRewardManager::ResetStatics();
     }
     void TearDown() override {
         login.reset();
         rt.reset();
         DailyRewardManager::ResetStatics();
-        ResetServicesForTests();
-        PreferenceStore::ResetForTests();
-        SetFiles(previous);
     }
     static PlayerData Record(int quest) {
         PlayerData d;
@@ -132,8 +126,7 @@ protected:
         return "?";
     }
 
-    std::unique_ptr<MemoryFileSystem> fs;
-    IFileSystem* previous = nullptr;
+    test::MemoryDataFolder fs;  // ends after TearDown, once the runtime is gone
     std::unique_ptr<Runtime> rt;
     std::unique_ptr<Task<void>> login;
     Ref<main_menu_controller> menu;

@@ -33,6 +33,7 @@ protected:
     using Vector3 = engine::Vector3;
 
     void SetUp() override {
+        fs.Renew();  // cases that start over call TearDown and SetUp
         rt = MakeRuntime(ShippedContent(), extraTypes);
         auto pd = std::make_unique<PlayerData>();
         pd->activeQuestIndex = 3;
